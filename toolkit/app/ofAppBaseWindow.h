@@ -1,0 +1,77 @@
+#pragma once
+// The window contract. The GLFW window and the window-less one post the same events
+// into their ofCoreEvents, so the code above them runs the same with no display.
+
+#include <memory>
+#include <string>
+
+#include "ofEvents.h"
+
+enum ofWindowMode { OF_WINDOW = 0, OF_FULLSCREEN = 1, OF_GAME_MODE = 2 };
+
+struct ofWindowSettings {
+    int width = 1024;
+    int height = 768;
+    ofWindowMode windowMode = OF_WINDOW;
+    std::string title;
+    int glVersionMajor = 2;
+    int glVersionMinor = 1;
+};
+
+class ofAppBaseWindow {
+public:
+    virtual ~ofAppBaseWindow() = default;
+
+    virtual void setup(const ofWindowSettings& settings) = 0;
+    // Frame steps: the update event (the window is shown after the first), the draw
+    // event inside a begun and presented frame, then the input that arrived.
+    virtual void update() = 0;
+    virtual void draw() = 0;
+    virtual void pollEvents() = 0;
+
+    virtual bool getWindowShouldClose() = 0;
+    virtual void setWindowShouldClose() = 0;
+    virtual void close() = 0;
+    virtual void makeCurrent() {}
+
+    // Window size in pixels, and the drawing surface's size in pixels.
+    virtual int getWindowWidth() const = 0;
+    virtual int getWindowHeight() const = 0;
+    virtual int getWidth() const = 0;
+    virtual int getHeight() const = 0;
+    virtual void setWindowShape(int width, int height) = 0;
+    virtual int getWindowPositionX() const { return 0; }
+    virtual int getWindowPositionY() const { return 0; }
+    virtual void setWindowTitle(const std::string&) {}
+    // Gives the keyboard focus back to the window (after a modal dialog).
+    virtual void focus() {}
+
+    ofCoreEvents& events() { return coreEvents; }
+
+protected:
+    ofCoreEvents coreEvents;
+};
+
+// A window without a display: sizes are numbers, frames draw into the recording
+// renderer, and input arrives only through the notify functions of its events.
+class ofAppNoWindow : public ofAppBaseWindow {
+public:
+    void setup(const ofWindowSettings& settings) override;
+    void update() override;
+    void draw() override;
+    void pollEvents() override {}
+    bool getWindowShouldClose() override { return shouldClose; }
+    void setWindowShouldClose() override { shouldClose = true; }
+    void close() override { coreEvents.disable(); }
+    int getWindowWidth() const override { return width; }
+    int getWindowHeight() const override { return height; }
+    int getWidth() const override { return width; }
+    int getHeight() const override { return height; }
+    void setWindowShape(int w, int h) override;
+    bool isVisible() const { return visible; }
+
+private:
+    int width = 0, height = 0;
+    bool shouldClose = false;
+    bool visible = false;
+};

@@ -1,0 +1,230 @@
+#include "ofMainLoop.h"
+
+#include <csignal>
+
+#include "ofLog.h"
+#include "ofRenderer.h"
+#include "ofUtils.h"
+
+namespace {
+
+std::shared_ptr<ofMainLoop>& loopInstance() {
+    static std::shared_ptr<ofMainLoop> loop = std::make_shared<ofMainLoop>();
+    return loop;
+}
+
+of::priv::WindowFactory& windowFactory() {
+    static of::priv::WindowFactory factory = [] { return of::priv::makeGLFWWindow(); };
+    return factory;
+}
+
+volatile std::sig_atomic_t receivedSignal = 0;
+
+extern "C" void recordSignal(int signal) { receivedSignal = signal; }
+
+}  // namespace
+
+namespace of::priv {
+
+std::shared_ptr<ofMainLoop> mainLoop() { return loopInstance(); }
+void resetMainLoop() { loopInstance() = std::make_shared<ofMainLoop>(); }
+void setWindowFactory(WindowFactory factory) { windowFactory() = std::move(factory); }
+std::shared_ptr<ofAppBaseWindow> makeNoWindow() { return std::make_shared<ofAppNoWindow>(); }
+
+void installSignalHandlers() {
+    struct sigaction action {};
+    action.sa_handler = recordSignal;
+    sigemptyset(&action.sa_mask);
+    for (int s : {SIGTERM, SIGQUIT, SIGINT, SIGHUP, SIGABRT}) sigaction(s, &action, nullptr);
+}
+
+int pendingSignal() { return receivedSignal; }
+void clearPendingSignal() { receivedSignal = 0; }
+
+}  // namespace of::priv
+
+ofMainLoop::~ofMainLoop() {
+    if (app) exit();
+}
+
+std::shared_ptr<ofAppBaseWindow> ofMainLoop::createWindow(const ofWindowSettings& settings) {
+    auto window = windowFactory()();
+    addWindow(window);
+    window->setup(settings);
+    return window;
+}
+
+void ofMainLoop::addWindow(const std::shared_ptr<ofAppBaseWindow>& window) {
+    ofAddListener(window->events().keyPressed, this, &ofMainLoop::keyPressed, OF_EVENT_ORDER_AFTER_APP);
+    windows.push_back(window);
+    setCurrentWindow(window);
+}
+
+void ofMainLoop::setCurrentWindow(const std::shared_ptr<ofAppBaseWindow>& window) {
+    currentWindow = window;
+    of::priv::setCurrentCoreEvents(window ? &window->events() : nullptr);
+    if (window) window->makeCurrent();
+}
+
+void ofMainLoop::attach(ofAppBaseWindow& window, ofBaseApp& a) {
+    ofCoreEvents& e = window.events();
+    constexpr int app = OF_EVENT_ORDER_APP;
+    ofAddListener(e.setup, &a, static_cast<void (ofBaseApp::*)(ofEventArgs&)>(&ofBaseApp::setup), app);
+    ofAddListener(e.update, &a, static_cast<void (ofBaseApp::*)(ofEventArgs&)>(&ofBaseApp::update), app);
+    ofAddListener(e.draw, &a, static_cast<void (ofBaseApp::*)(ofEventArgs&)>(&ofBaseApp::draw), app);
+    ofAddListener(e.exit, &a, static_cast<void (ofBaseApp::*)(ofEventArgs&)>(&ofBaseApp::exit), app);
+    ofAddListener(e.windowResized, &a, static_cast<void (ofBaseApp::*)(ofResizeEventArgs&)>(&ofBaseApp::windowResized), app);
+    using Key = void (ofBaseApp::*)(ofKeyEventArgs&);
+    ofAddListener(e.keyPressed, &a, static_cast<Key>(&ofBaseApp::keyPressed), app);
+    ofAddListener(e.keyReleased, &a, static_cast<Key>(&ofBaseApp::keyReleased), app);
+    using Mouse = void (ofBaseApp::*)(ofMouseEventArgs&);
+    ofAddListener(e.mouseMoved, &a, static_cast<Mouse>(&ofBaseApp::mouseMoved), app);
+    ofAddListener(e.mouseDragged, &a, static_cast<Mouse>(&ofBaseApp::mouseDragged), app);
+    ofAddListener(e.mousePressed, &a, static_cast<Mouse>(&ofBaseApp::mousePressed), app);
+    ofAddListener(e.mouseReleased, &a, static_cast<Mouse>(&ofBaseApp::mouseReleased), app);
+    ofAddListener(e.mouseScrolled, &a, static_cast<Mouse>(&ofBaseApp::mouseScrolled), app);
+    ofAddListener(e.mouseEntered, &a, static_cast<Mouse>(&ofBaseApp::mouseEntered), app);
+    ofAddListener(e.mouseExited, &a, static_cast<Mouse>(&ofBaseApp::mouseExited), app);
+    ofAddListener(e.messageEvent, &a, static_cast<void (ofBaseApp::*)(ofMessage&)>(&ofBaseApp::messageReceived), app);
+    ofAddListener(e.fileDragEvent, &a, static_cast<void (ofBaseApp::*)(ofDragInfo&)>(&ofBaseApp::dragged), app);
+    using Touch = void (ofBaseApp::*)(ofTouchEventArgs&);
+    ofAddListener(e.touchDown, &a, static_cast<Touch>(&ofBaseApp::touchDown), app);
+    ofAddListener(e.touchMoved, &a, static_cast<Touch>(&ofBaseApp::touchMoved), app);
+    ofAddListener(e.touchUp, &a, static_cast<Touch>(&ofBaseApp::touchUp), app);
+    ofAddListener(e.touchDoubleTap, &a, static_cast<Touch>(&ofBaseApp::touchDoubleTap), app);
+    ofAddListener(e.touchCancelled, &a, static_cast<Touch>(&ofBaseApp::touchCancelled), app);
+}
+
+void ofMainLoop::detach(ofAppBaseWindow& window, ofBaseApp& a) {
+    ofCoreEvents& e = window.events();
+    constexpr int app = OF_EVENT_ORDER_APP;
+    ofRemoveListener(e.setup, &a, static_cast<void (ofBaseApp::*)(ofEventArgs&)>(&ofBaseApp::setup), app);
+    ofRemoveListener(e.update, &a, static_cast<void (ofBaseApp::*)(ofEventArgs&)>(&ofBaseApp::update), app);
+    ofRemoveListener(e.draw, &a, static_cast<void (ofBaseApp::*)(ofEventArgs&)>(&ofBaseApp::draw), app);
+    ofRemoveListener(e.exit, &a, static_cast<void (ofBaseApp::*)(ofEventArgs&)>(&ofBaseApp::exit), app);
+    ofRemoveListener(e.windowResized, &a, static_cast<void (ofBaseApp::*)(ofResizeEventArgs&)>(&ofBaseApp::windowResized), app);
+    using Key = void (ofBaseApp::*)(ofKeyEventArgs&);
+    ofRemoveListener(e.keyPressed, &a, static_cast<Key>(&ofBaseApp::keyPressed), app);
+    ofRemoveListener(e.keyReleased, &a, static_cast<Key>(&ofBaseApp::keyReleased), app);
+    using Mouse = void (ofBaseApp::*)(ofMouseEventArgs&);
+    ofRemoveListener(e.mouseMoved, &a, static_cast<Mouse>(&ofBaseApp::mouseMoved), app);
+    ofRemoveListener(e.mouseDragged, &a, static_cast<Mouse>(&ofBaseApp::mouseDragged), app);
+    ofRemoveListener(e.mousePressed, &a, static_cast<Mouse>(&ofBaseApp::mousePressed), app);
+    ofRemoveListener(e.mouseReleased, &a, static_cast<Mouse>(&ofBaseApp::mouseReleased), app);
+    ofRemoveListener(e.mouseScrolled, &a, static_cast<Mouse>(&ofBaseApp::mouseScrolled), app);
+    ofRemoveListener(e.mouseEntered, &a, static_cast<Mouse>(&ofBaseApp::mouseEntered), app);
+    ofRemoveListener(e.mouseExited, &a, static_cast<Mouse>(&ofBaseApp::mouseExited), app);
+    ofRemoveListener(e.messageEvent, &a, static_cast<void (ofBaseApp::*)(ofMessage&)>(&ofBaseApp::messageReceived), app);
+    ofRemoveListener(e.fileDragEvent, &a, static_cast<void (ofBaseApp::*)(ofDragInfo&)>(&ofBaseApp::dragged), app);
+    using Touch = void (ofBaseApp::*)(ofTouchEventArgs&);
+    ofRemoveListener(e.touchDown, &a, static_cast<Touch>(&ofBaseApp::touchDown), app);
+    ofRemoveListener(e.touchMoved, &a, static_cast<Touch>(&ofBaseApp::touchMoved), app);
+    ofRemoveListener(e.touchUp, &a, static_cast<Touch>(&ofBaseApp::touchUp), app);
+    ofRemoveListener(e.touchDoubleTap, &a, static_cast<Touch>(&ofBaseApp::touchDoubleTap), app);
+    ofRemoveListener(e.touchCancelled, &a, static_cast<Touch>(&ofBaseApp::touchCancelled), app);
+}
+
+void ofMainLoop::run(const std::shared_ptr<ofBaseApp>& newApp) {
+    if (windows.empty()) return;
+    app = newApp;
+    auto window = windows.back();
+    attach(*window, *app);
+    setCurrentWindow(window);
+    window->events().notifySetup();
+    of::priv::flushLog();
+}
+
+int ofMainLoop::loop() {
+    while (!closing && !windows.empty()) loopOnce();
+    return status;
+}
+
+void ofMainLoop::loopOnce() {
+    auto snapshot = windows;
+    for (auto& window : snapshot) {
+        if (window->getWindowShouldClose()) {
+            closeWindow(window);
+            continue;
+        }
+        setCurrentWindow(window);
+        window->update();
+        window->draw();
+        of::priv::incrementFrameNum();
+        window->pollEvents();
+        if (int signal = of::priv::pendingSignal()) shouldClose(signal);
+    }
+    of::priv::flushLog();
+}
+
+void ofMainLoop::closeWindow(const std::shared_ptr<ofAppBaseWindow>& window) {
+    if (std::find(exited.begin(), exited.end(), window.get()) == exited.end()) {
+        exited.push_back(window.get());
+        window->events().notifyExit();
+    }
+    window->close();
+    if (app) detach(*window, *app);
+    windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
+    if (currentWindow == window) setCurrentWindow(windows.empty() ? nullptr : windows.front());
+}
+
+void ofMainLoop::exit() {
+    for (auto& window : windows) {
+        if (std::find(exited.begin(), exited.end(), window.get()) == exited.end()) {
+            exited.push_back(window.get());
+            window->events().notifyExit();
+        }
+        if (app) detach(*window, *app);
+    }
+    app.reset();
+    of::priv::flushLog();
+}
+
+void ofMainLoop::shouldClose(int newStatus) {
+    closing = true;
+    status = newStatus;
+}
+
+bool ofMainLoop::keyPressed(ofKeyEventArgs& key) {
+    if (key.key == OF_KEY_ESC && escapeQuits) shouldClose(0);
+    return false;
+}
+
+void ofSetupOpenGL(int width, int height, ofWindowMode mode) {
+    of::priv::installSignalHandlers();
+    ofWindowSettings settings;
+    settings.width = width;
+    settings.height = height;
+    settings.windowMode = mode;
+    of::priv::mainLoop()->createWindow(settings);
+}
+
+void ofSetupOpenGL(int width, int height, int mode) { ofSetupOpenGL(width, height, ofWindowMode(mode)); }
+
+int ofRunApp(ofBaseApp* app) { return ofRunApp(std::shared_ptr<ofBaseApp>(app)); }
+
+int ofRunApp(std::shared_ptr<ofBaseApp> app) {
+    auto loop = of::priv::mainLoop();
+    loop->run(app);
+    app.reset();  // the loop holds the only other reference
+    int status = loop->loop();
+    loop->exit();  // drops the loop's reference: the application is destroyed here
+    // Windows go before the process ends, so that the display connection closes cleanly.
+    of::priv::resetMainLoop();
+    of::priv::setCurrentCoreEvents(nullptr);
+    of::priv::setCurrentRenderer(nullptr);
+    return status;
+}
+
+void ofExit(int status) { of::priv::mainLoop()->shouldClose(status); }
+void ofSetEscapeQuitsApp(bool quits) { of::priv::mainLoop()->escapeQuits = quits; }
+
+std::shared_ptr<ofAppBaseWindow> ofGetCurrentWindow() { return of::priv::mainLoop()->getCurrentWindow(); }
+ofAppBaseWindow* ofGetWindowPtr() { return ofGetCurrentWindow().get(); }
+
+void ofSetWindowShape(int width, int height) {
+    if (auto w = ofGetCurrentWindow()) w->setWindowShape(width, height);
+}
+int ofGetWindowWidth() { auto w = ofGetCurrentWindow(); return w ? w->getWindowWidth() : 0; }
+int ofGetWindowHeight() { auto w = ofGetCurrentWindow(); return w ? w->getWindowHeight() : 0; }
+int ofGetWidth() { auto w = ofGetCurrentWindow(); return w ? w->getWidth() : 0; }
+int ofGetHeight() { auto w = ofGetCurrentWindow(); return w ? w->getHeight() : 0; }

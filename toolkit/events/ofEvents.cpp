@@ -1,0 +1,156 @@
+#include "ofEvents.h"
+
+namespace {
+ofCoreEvents* currentEvents = nullptr;
+}
+
+ofCoreEvents& ofEvents() {
+    if (currentEvents) return *currentEvents;
+    static ofCoreEvents fallback;
+    return fallback;
+}
+
+namespace of::priv {
+void setCurrentCoreEvents(ofCoreEvents* events) { currentEvents = events; }
+}  // namespace of::priv
+
+void ofCoreEvents::disable() {
+    for (auto* e : {&setup, &update, &draw, &exit}) e->disable();
+    keyPressed.disable();
+    keyReleased.disable();
+    for (auto* e : {&mouseMoved, &mouseDragged, &mousePressed, &mouseReleased, &mouseScrolled, &mouseEntered, &mouseExited})
+        e->disable();
+    for (auto* e : {&touchDown, &touchUp, &touchMoved, &touchDoubleTap, &touchCancelled}) e->disable();
+    messageEvent.disable();
+    fileDragEvent.disable();
+}
+
+void ofCoreEvents::enable() {
+    for (auto* e : {&setup, &update, &draw, &exit}) e->enable();
+    keyPressed.enable();
+    keyReleased.enable();
+    for (auto* e : {&mouseMoved, &mouseDragged, &mousePressed, &mouseReleased, &mouseScrolled, &mouseEntered, &mouseExited})
+        e->enable();
+    for (auto* e : {&touchDown, &touchUp, &touchMoved, &touchDoubleTap, &touchCancelled}) e->enable();
+    messageEvent.enable();
+    fileDragEvent.enable();
+}
+
+void ofCoreEvents::notifySetup() {
+    ofEventArgs args;
+    setup.notify(args);
+}
+void ofCoreEvents::notifyUpdate() {
+    ofEventArgs args;
+    update.notify(args);
+}
+void ofCoreEvents::notifyDraw() {
+    ofEventArgs args;
+    draw.notify(args);
+}
+void ofCoreEvents::notifyExit() {
+    ofEventArgs args;
+    exit.notify(args);
+}
+
+void ofCoreEvents::notifyKeyPressed(int key, int keycode, int scancode, uint32_t codepoint, bool isRepeat) {
+    pressedKeys.insert(key);
+    ofKeyEventArgs args;
+    args.type = ofKeyEventArgs::Pressed;
+    args.key = key;
+    args.keycode = keycode;
+    args.scancode = scancode;
+    args.codepoint = codepoint;
+    args.isRepeat = isRepeat;
+    keyPressed.notify(args);
+}
+
+void ofCoreEvents::notifyKeyReleased(int key, int keycode, int scancode, uint32_t codepoint) {
+    pressedKeys.erase(key);
+    ofKeyEventArgs args;
+    args.type = ofKeyEventArgs::Released;
+    args.key = key;
+    args.keycode = keycode;
+    args.scancode = scancode;
+    args.codepoint = codepoint;
+    keyReleased.notify(args);
+}
+
+void ofCoreEvents::notifyMousePressed(int x, int y, int button) {
+    previousMouseX = mouseX;
+    previousMouseY = mouseY;
+    mouseX = x;
+    mouseY = y;
+    pressedButtons.insert(button);
+    ofMouseEventArgs args(ofMouseEventArgs::Pressed, float(x), float(y), button);
+    mousePressed.notify(args);
+}
+
+void ofCoreEvents::notifyMouseReleased(int x, int y, int button) {
+    previousMouseX = mouseX;
+    previousMouseY = mouseY;
+    mouseX = x;
+    mouseY = y;
+    pressedButtons.erase(button);
+    ofMouseEventArgs args(ofMouseEventArgs::Released, float(x), float(y), button);
+    mouseReleased.notify(args);
+}
+
+void ofCoreEvents::notifyMouseDragged(int x, int y, int button) {
+    previousMouseX = mouseX;
+    previousMouseY = mouseY;
+    mouseX = x;
+    mouseY = y;
+    ofMouseEventArgs args(ofMouseEventArgs::Dragged, float(x), float(y), button);
+    mouseDragged.notify(args);
+}
+
+void ofCoreEvents::notifyMouseMoved(int x, int y) {
+    previousMouseX = mouseX;
+    previousMouseY = mouseY;
+    mouseX = x;
+    mouseY = y;
+    ofMouseEventArgs args(ofMouseEventArgs::Moved, float(x), float(y), 0);
+    mouseMoved.notify(args);
+}
+
+void ofCoreEvents::notifyMouseScrolled(int x, int y, float scrollX, float scrollY) {
+    ofMouseEventArgs args(ofMouseEventArgs::Scrolled, float(x), float(y), 0);
+    args.scrollX = scrollX;
+    args.scrollY = scrollY;
+    mouseScrolled.notify(args);
+}
+
+void ofCoreEvents::notifyMouseEntered(int x, int y) {
+    ofMouseEventArgs args(ofMouseEventArgs::Entered, float(x), float(y), 0);
+    mouseEntered.notify(args);
+}
+
+void ofCoreEvents::notifyMouseExited(int x, int y) {
+    ofMouseEventArgs args(ofMouseEventArgs::Exited, float(x), float(y), 0);
+    mouseExited.notify(args);
+}
+
+void ofCoreEvents::notifyWindowResized(int width, int height) {
+    ofResizeEventArgs args;
+    args.width = width;
+    args.height = height;
+    windowResized.notify(args);
+}
+
+void ofCoreEvents::notifyDragEvent(ofDragInfo info) { fileDragEvent.notify(info); }
+
+bool ofCoreEvents::getMousePressed(int button) const {
+    return button < 0 ? !pressedButtons.empty() : pressedButtons.count(button) > 0;
+}
+
+bool ofCoreEvents::getKeyPressed(int key) const {
+    return key < 0 ? !pressedKeys.empty() : pressedKeys.count(key) > 0;
+}
+
+int ofGetMouseX() { return ofEvents().getMouseX(); }
+int ofGetMouseY() { return ofEvents().getMouseY(); }
+int ofGetPreviousMouseX() { return ofEvents().getPreviousMouseX(); }
+int ofGetPreviousMouseY() { return ofEvents().getPreviousMouseY(); }
+bool ofGetMousePressed(int button) { return ofEvents().getMousePressed(button); }
+bool ofGetKeyPressed(int key) { return ofEvents().getKeyPressed(key); }

@@ -1,0 +1,89 @@
+#include "ofRenderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace {
+std::shared_ptr<ofBaseRenderer>& current() {
+    static std::shared_ptr<ofBaseRenderer> renderer = std::make_shared<ofRecordingRenderer>();
+    return renderer;
+}
+}  // namespace
+
+ofBaseRenderer& ofGetCurrentRenderer() { return *current(); }
+
+namespace of::priv {
+void setCurrentRenderer(std::shared_ptr<ofBaseRenderer> renderer) {
+    current() = renderer ? std::move(renderer) : std::make_shared<ofRecordingRenderer>();
+}
+std::shared_ptr<ofBaseRenderer> getCurrentRendererPtr() { return current(); }
+}  // namespace of::priv
+
+void ofRecordingRenderer::startRender(int width, int height) {
+    commands.clear();
+    viewStack.clear();
+    matrixStack.clear();
+    windowWidth = width;
+    windowHeight = height;
+    view.viewport = ofRectangle(0, 0, float(width), float(height));
+    setupScreen();
+}
+
+void ofRecordingRenderer::setupScreen() {
+    float w = view.viewport.width, h = view.viewport.height;
+    view.projection = glm::ortho(0.0f, w, h, 0.0f, -1.0f, 1.0f);
+    view.modelView = glm::mat4(1.0f);
+}
+
+void ofRecordingRenderer::popView() {
+    if (viewStack.empty()) return;
+    view = viewStack.back();
+    viewStack.pop_back();
+}
+
+void ofRecordingRenderer::popMatrix() {
+    if (matrixStack.empty()) return;
+    view.modelView = matrixStack.back();
+    matrixStack.pop_back();
+}
+
+void ofRecordingRenderer::translate(float x, float y, float z) {
+    view.modelView = glm::translate(view.modelView, glm::vec3(x, y, z));
+}
+
+ofRecordingRenderer::Command& ofRecordingRenderer::record(Command::Kind kind) {
+    commands.emplace_back();
+    Command& c = commands.back();
+    c.kind = kind;
+    c.projection = view.projection;
+    c.modelView = view.modelView;
+    c.depthMask = depthMask;
+    return c;
+}
+
+void ofRecordingRenderer::draw(ofPrimitiveMode mode, const ofVec3f* vertices, size_t numVertices,
+                               const ofFloatColor* colors, const ofIndexType* indices, size_t numIndices) {
+    Command& c = record(Command::Draw);
+    c.mode = mode;
+    c.vertices.assign(vertices, vertices + numVertices);
+    if (colors) c.colors.assign(colors, colors + numVertices);
+    if (indices && numIndices) c.indices.assign(indices, indices + numIndices);
+}
+
+void ofRecordingRenderer::drawRectangle(const ofRectangle& rect, const ofColor& color) {
+    Command& c = record(Command::Rectangle);
+    c.rect = rect;
+    c.color = color;
+}
+
+void ofRecordingRenderer::drawTriangle(const ofVec3f& a, const ofVec3f& b, const ofVec3f& c_, const ofColor& color) {
+    Command& c = record(Command::Triangle);
+    c.vertices = {a, b, c_};
+    c.color = color;
+}
+
+void ofRecordingRenderer::drawString(const std::string& text, float x, float y, const ofColor& color) {
+    Command& c = record(Command::String);
+    c.text = text;
+    c.rect = ofRectangle(x, y, getStringWidth(text), 0);
+    c.color = color;
+}

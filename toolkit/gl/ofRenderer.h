@@ -1,0 +1,126 @@
+#pragma once
+// The renderer: the only way toolkit code draws. The GL renderer turns these calls
+// into OpenGL; the recording renderer keeps them as a list, so that code which draws
+// runs and is tested without a display.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "ofColor.h"
+#include "ofGraphicsTypes.h"
+#include "ofRectangle.h"
+#include "ofVec3f.h"
+
+class ofBaseRenderer {
+public:
+    virtual ~ofBaseRenderer() = default;
+
+    // Frame: the window's viewport, window coordinates (origin top left, y down, one
+    // unit per pixel), cleared to the background colour.
+    virtual void startRender(int width, int height) = 0;
+    virtual void finishRender() = 0;
+
+    // The viewport in window pixels, y down.
+    virtual ofRectangle getCurrentViewport() const = 0;
+    virtual void viewport(const ofRectangle& rect) = 0;
+    // Window coordinates for the current viewport.
+    virtual void setupScreen() = 0;
+    // Saves and restores viewport, projection and model-view together.
+    virtual void pushView() = 0;
+    virtual void popView() = 0;
+    virtual void setProjectionMatrix(const glm::mat4& projection) = 0;
+    virtual void setModelViewMatrix(const glm::mat4& modelView) = 0;
+    virtual glm::mat4 getProjectionMatrix() const = 0;
+    virtual glm::mat4 getModelViewMatrix() const = 0;
+
+    // The model-view stack.
+    virtual void pushMatrix() = 0;
+    virtual void popMatrix() = 0;
+    virtual void translate(float x, float y, float z) = 0;
+
+    virtual bool getDepthMask() const = 0;
+    virtual void setDepthMask(bool enabled) = 0;
+
+    // One draw call from client arrays; colours may be null; indices are used when
+    // numIndices is above 0.
+    virtual void draw(ofPrimitiveMode mode, const ofVec3f* vertices, size_t numVertices, const ofFloatColor* colors,
+                      const ofIndexType* indices, size_t numIndices) = 0;
+
+    // Panel shapes, in the current coordinates (window coordinates while the panel draws).
+    virtual void drawRectangle(const ofRectangle& rect, const ofColor& color) = 0;
+    virtual void drawTriangle(const ofVec3f& a, const ofVec3f& b, const ofVec3f& c, const ofColor& color) = 0;
+    // Text whose baseline starts at (x, y).
+    virtual void drawString(const std::string& text, float x, float y, const ofColor& color) = 0;
+    // The advance of the text in pixels.
+    virtual float getStringWidth(const std::string& text) const = 0;
+};
+
+ofBaseRenderer& ofGetCurrentRenderer();
+
+namespace of::priv {
+void setCurrentRenderer(std::shared_ptr<ofBaseRenderer> renderer);
+std::shared_ptr<ofBaseRenderer> getCurrentRendererPtr();
+// The GL renderer for the current GL context.
+std::shared_ptr<ofBaseRenderer> makeGLRenderer();
+}  // namespace of::priv
+
+// Keeps what is drawn as a list of commands, with matrix and view state tracked like the
+// GL renderer would track it.
+class ofRecordingRenderer : public ofBaseRenderer {
+public:
+    struct Command {
+        enum Kind { Draw, Rectangle, Triangle, String } kind;
+        ofPrimitiveMode mode = OF_PRIMITIVE_TRIANGLES;
+        std::vector<ofVec3f> vertices;
+        std::vector<ofFloatColor> colors;
+        std::vector<ofIndexType> indices;
+        ofRectangle rect;
+        ofColor color;
+        std::string text;
+        glm::mat4 projection{1.0f};
+        glm::mat4 modelView{1.0f};
+        bool depthMask = true;
+    };
+
+    void startRender(int width, int height) override;
+    void finishRender() override {}
+    ofRectangle getCurrentViewport() const override { return view.viewport; }
+    void viewport(const ofRectangle& rect) override { view.viewport = rect; }
+    void setupScreen() override;
+    void pushView() override { viewStack.push_back(view); }
+    void popView() override;
+    void setProjectionMatrix(const glm::mat4& projection) override { view.projection = projection; }
+    void setModelViewMatrix(const glm::mat4& modelView) override { view.modelView = modelView; }
+    glm::mat4 getProjectionMatrix() const override { return view.projection; }
+    glm::mat4 getModelViewMatrix() const override { return view.modelView; }
+    void pushMatrix() override { matrixStack.push_back(view.modelView); }
+    void popMatrix() override;
+    void translate(float x, float y, float z) override;
+    bool getDepthMask() const override { return depthMask; }
+    void setDepthMask(bool enabled) override { depthMask = enabled; }
+    void draw(ofPrimitiveMode mode, const ofVec3f* vertices, size_t numVertices, const ofFloatColor* colors,
+              const ofIndexType* indices, size_t numIndices) override;
+    void drawRectangle(const ofRectangle& rect, const ofColor& color) override;
+    void drawTriangle(const ofVec3f& a, const ofVec3f& b, const ofVec3f& c, const ofColor& color) override;
+    void drawString(const std::string& text, float x, float y, const ofColor& color) override;
+    // A fixed advance of 8 pixels per byte, like a monospaced font.
+    float getStringWidth(const std::string& text) const override { return 8.0f * float(text.size()); }
+
+    std::vector<Command> commands;  // cleared at every startRender
+
+private:
+    struct View {
+        ofRectangle viewport;
+        glm::mat4 projection{1.0f};
+        glm::mat4 modelView{1.0f};
+    };
+    Command& record(Command::Kind kind);
+    View view;
+    std::vector<View> viewStack;
+    std::vector<glm::mat4> matrixStack;
+    bool depthMask = true;
+    int windowWidth = 0, windowHeight = 0;
+};

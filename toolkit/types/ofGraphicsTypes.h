@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+
+enum ofPrimitiveMode {
+    OF_PRIMITIVE_TRIANGLES = 0,
+    OF_PRIMITIVE_TRIANGLE_STRIP,
+    OF_PRIMITIVE_TRIANGLE_FAN,
+    OF_PRIMITIVE_LINES,
+    OF_PRIMITIVE_LINE_STRIP,
+    OF_PRIMITIVE_LINE_LOOP,
+    OF_PRIMITIVE_POINTS
+};
+
+enum ofPolyRenderMode { OF_MESH_POINTS = 0, OF_MESH_WIREFRAME, OF_MESH_FILL };
+
+enum ofGradientMode { OF_GRADIENT_LINEAR = 0, OF_GRADIENT_CIRCULAR, OF_GRADIENT_BAR };
+
+using ofIndexType = uint32_t;

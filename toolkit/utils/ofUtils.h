@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Upper-cases code point by code point under the named locale ("" is the user's).
+std::string ofToUpper(const std::string& text, const std::string& locale = "");
+std::string ofToLower(const std::string& text, const std::string& locale = "");
+
+// Milliseconds since the toolkit started.
+uint64_t ofGetElapsedTimeMillis();
+float ofGetElapsedTimef();
+// The number of frames begun so far.
+uint64_t ofGetFrameNum();
+
+namespace of::priv {
+void incrementFrameNum();
+void resetFrameNum();
+// Tests pin the clock; std::nullopt returns to the real one.
+void setElapsedTimeMillisOverride(std::optional<uint64_t> millis);
+}  // namespace of::priv
