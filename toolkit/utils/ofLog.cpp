@@ -225,15 +225,15 @@ ofLog::ofLog(ofLogLevel level_, const char* format, ...) : level(level_), printe
     va_end(args);
     of::priv::logMessage(level, {}, message);
 }
-ofLog::ofLog(ofLogLevel level_, const std::string& module_, bool) : level(level_), module(module_) {}
+ofLog::ofLog(ofLogLevel level_, const std::string& module_, WithModule) : level(level_), module(module_) {}
 ofLog::~ofLog() {
-    if (!printed) of::priv::logMessage(level, module, stream.str());
+    if (!printed) of::priv::logMessage(level, module, stream ? stream->str() : std::string());
 }
 
 #define OF_LOG_CLASS(Name, Level)                                                        \
-    Name::Name(const std::string& module_) : ofLog(Level, module_, true) {}              \
-    Name::Name(const std::string& module_, const std::string& message) : ofLog(Level, module_, true) { \
-        stream << message;                                                               \
+    Name::Name(const std::string& module_) : ofLog(Level, module_, WithModule{}) {}              \
+    Name::Name(const std::string& module_, const std::string& message) : ofLog(Level, module_, WithModule{}) { \
+        *this << message;                                                                \
     }
 OF_LOG_CLASS(ofLogVerbose, OF_LOG_VERBOSE)
 OF_LOG_CLASS(ofLogNotice, OF_LOG_NOTICE)

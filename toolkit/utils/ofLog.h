@@ -5,6 +5,7 @@
 // every frame and before any error line, so that heavy notice traffic costs little.
 
 #include <cstdarg>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -35,15 +36,18 @@ public:
 
     template <class T>
     ofLog& operator<<(const T& value) {
-        stream << value;
+        if (!stream) stream = std::make_unique<std::ostringstream>();
+        *stream << value;
         return *this;
     }
 
 protected:
-    ofLog(ofLogLevel level, const std::string& module, bool);
+    struct WithModule {};
+    ofLog(ofLogLevel level, const std::string& module, WithModule);
     ofLogLevel level = OF_LOG_NOTICE;
     std::string module;
-    std::ostringstream stream;
+    // Made at the first <<, so that the printf form costs no stream.
+    std::unique_ptr<std::ostringstream> stream;
     bool printed = false;
 };
 

@@ -1,0 +1,115 @@
+// Mesh builds: the plain all-pairs join as yardstick, the windowed full build at the
+// three distances and the preview, on the start-up picture and on the worst case where
+// every pixel passes; and the full build with its console lines written to a file.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "ofApp.h"
+
+namespace {
+
+ofImage worstCasePicture() {
+    std::vector<unsigned char> pixels(200 * 200 * 3);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) {
+            unsigned char* p = &pixels[size_t(y * 200 + x) * 3];
+            p[0] = (unsigned char)(x);
+            p[1] = (unsigned char)(y);
+            p[2] = (unsigned char)((x * 7 + y * 3) % 90);
+        }
+    ofImage image;
+    image.setFromPixels(pixels.data(), 200, 200, 3);
+    return image;
+}
+
+ofImage startupPicture() {
+    ofImage image;
+    image.load(std::string(MESHLING_SOURCE_DIR) + "/data/colour-grid.jpg");
+    image.resize(200, 200);
+    return image;
+}
+
+std::unique_ptr<ofApp> appWith(const ofImage& picture, int distance) {
+    std::unique_ptr<ofApp> app(new ofApp());
+    app->image = picture;
+    app->imageWidth = int(picture.getWidth());
+    app->imageHeight = int(picture.getHeight());
+    app->lastMaxDistance = distance;
+    return app;
+}
+
+const ofImage& picture(int which) {
+    static const ofImage worst = worstCasePicture();
+    static const ofImage startup = startupPicture();
+    return which == 0 ? startup : worst;
+}
+
+void quiet() { ofSetLogLevel(OF_LOG_WARNING); }
+
+// The join as written: every pair tested.
+void BM_AllPairsJoin(benchmark::State& state) {
+    quiet();
+    auto app = appWith(picture(int(state.range(0))), int(state.range(1)));
+    app->createMesh(false, ofColor(0, 0, 0, 255));
+    const auto& v = app->mesh.getVertices();
+    const float threshold = float(state.range(1));
+    for (auto _ : state) {
+        std::vector<ofIndexType> indices;
+        for (size_t i = 0; i < v.size(); ++i)
+            for (size_t j = i + 1; j < v.size(); ++j) {
+                float dx = v[i].x - v[j].x, dy = v[i].y - v[j].y, dz = v[i].z - v[j].z;
+                float dist = std::sqrt((dx * dx + dy * dy) + dz * dz);
+                if (dist <= threshold) {
+                    indices.push_back(ofIndexType(i));
+                    indices.push_back(ofIndexType(j));
+                }
+            }
+        benchmark::DoNotOptimize(indices.data());
+    }
+    state.counters["vertices"] = double(v.size());
+}
+BENCHMARK(BM_AllPairsJoin)->ArgNames({"worst", "distance"})->Args({1, 20})->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FullBuild(benchmark::State& state) {
+    quiet();
+    auto app = appWith(picture(int(state.range(0))), int(state.range(1)));
+    for (auto _ : state) app->createMesh(true, ofColor(0, 0, 0, 255));
+    state.counters["vertices"] = double(app->mesh.getNumVertices());
+    state.counters["pairs"] = double(app->mesh.getNumIndices() / 2);
+}
+BENCHMARK(BM_FullBuild)
+    ->ArgNames({"worst", "distance"})
+    ->ArgsProduct({{0, 1}, {10, 15, 20}})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_Preview(benchmark::State& state) {
+    quiet();
+    auto app = appWith(picture(int(state.range(0))), 15);
+    for (auto _ : state) app->createMesh(false, ofColor(0, 0, 0, 255));
+    state.counters["vertices"] = double(app->mesh.getNumVertices());
+}
+BENCHMARK(BM_Preview)->ArgName("worst")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Every "distance %f" line goes through the console sink into a file.
+void BM_FullBuildWithLines(benchmark::State& state) {
+    ofSetLogLevel(OF_LOG_NOTICE);
+    std::FILE* saved = stdout;
+    std::FILE* file = std::tmpfile();
+    stdout = file;
+    auto app = appWith(picture(int(state.range(0))), int(state.range(1)));
+    for (auto _ : state) {
+        app->createMesh(true, ofColor(0, 0, 0, 255));
+        of::priv::flushLog();
+    }
+    stdout = saved;
+    std::fclose(file);
+    state.counters["lines"] = double(app->mesh.getNumIndices() / 2);
+}
+BENCHMARK(BM_FullBuildWithLines)->ArgNames({"worst", "distance"})->Args({0, 15})->Args({1, 20})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

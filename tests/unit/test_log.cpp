@@ -1,0 +1,80 @@
+// Console lines: their format, their streams, and the printf fast paths.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <random>
+
+#include "TestSupport.h"
+#include "ofLog.h"
+
+namespace {
+
+TEST(Log, LineFormatPerLevelAndModule) {
+    LogCapture log;
+    ofSetLogLevel(OF_LOG_VERBOSE);
+    ofLog(OF_LOG_NOTICE, "distance %f", 5.0);
+    ofLogVerbose() << "User hit cancel";
+    ofLogWarning("ofXml", "setTo(): empty document");
+    ofLogError("ofImage") << "loadImage(): couldn't load image from \"" << "x.jpg" << "\"";
+    ofLogFatalError("m", "bad");
+    ofLog(OF_LOG_NOTICE, std::string("50% plain"));
+    ASSERT_EQ(log.lines.size(), 6u);
+    EXPECT_EQ(log.texts(), (std::vector<std::string>{
+                               "[notice ] distance 5.000000",
+                               "[verbose] User hit cancel",
+                               "[warning] ofXml: setTo(): empty document",
+                               "[ error ] ofImage: loadImage(): couldn't load image from \"x.jpg\"",
+                               "[ fatal ] m: bad",
+                               "[notice ] 50% plain",
+                           }));
+    std::vector<bool> toError;
+    for (auto& l : log.lines) toError.push_back(l.toStandardError);
+    EXPECT_EQ(toError, (std::vector<bool>{false, false, false, true, true, false}));
+}
+
+TEST(Log, DefaultLevelIsNoticeAndHidesVerbose) {
+    EXPECT_EQ(ofGetLogLevel(), OF_LOG_NOTICE);
+    LogCapture log;
+    ofLogVerbose() << "hidden";
+    ofLog(OF_LOG_VERBOSE, "hidden %d", 1);
+    EXPECT_TRUE(log.lines.empty());
+}
+
+std::string viaLibrary(const char* format, ...) {
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return buffer;
+}
+
+std::string viaFormatter(const char* format, ...) {
+    std::string out;
+    va_list args;
+    va_start(args, format);
+    of::priv::formatPrintf(out, format, args);
+    va_end(args);
+    return out;
+}
+
+TEST(Log, FastFormattingMatchesTheCLibrary) {
+    // Ties, carries, tiny and large values, negatives, and the slow paths.
+    const double values[] = {0.0, -0.0, 5.0, 14.142136, 0.0000005, 0.0000015, 0.0000025, 1.0 / 3, 999999.9999995,
+                             -2.5e-7, 123456789.125, 7.0710678118654755, 1e11 + 0.5, 1e13, INFINITY, NAN};
+    for (double v : values) EXPECT_EQ(viaFormatter("distance %f", v), viaLibrary("distance %f", v)) << v;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> any(0.0f, 30.0f);
+    for (int i = 0; i < 200000; ++i) {
+        double v = double(any(random));
+        ASSERT_EQ(viaFormatter("%f", v), viaLibrary("%f", v)) << v;
+    }
+    EXPECT_EQ(viaFormatter("%d : %d", 1000, -7), "1000 : -7");
+    EXPECT_EQ(viaFormatter("%d / %f = %f,  %d / %f = %f", 1000, 200.0, 5.0, 1000, 200.0, 5.0),
+              viaLibrary("%d / %f = %f,  %d / %f = %f", 1000, 200.0, 5.0, 1000, 200.0, 5.0));
+    EXPECT_EQ(viaFormatter("%s %u %% %5.2f %x", "a", 3u, 2.5, 255), viaLibrary("%s %u %% %5.2f %x", "a", 3u, 2.5, 255));
+}
+
+}  // namespace

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Meshling and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
+cmake --build build -j"$(nproc)" --target meshling
+if [[ -z "${DISPLAY:-}" ]]; then
+  echo "Meshling needs a display and none is set (DISPLAY is empty)." >&2
+  echo "Run it from a desktop session, set DISPLAY, or start it under a virtual display:" >&2
+  echo "  xvfb-run -s '-screen 0 1280x1024x24' build/src/meshling" >&2
+  exit 1
+fi
+exec build/src/meshling

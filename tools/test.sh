@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Meshling with its tests, runs the unit tests, then
+# the display and end-to-end tests inside one virtual display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/install-deps.sh --test
+tools/build.sh
+
+# The dialog and the program write into HOME; keep them off the user's settings.
+export HOME="$(mktemp -d)"
+export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+
+ctest --test-dir build -L unit -j"$(nproc)" --output-on-failure --timeout 300
+
+displayfile="$(mktemp)"
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true; rm -rf "$HOME" "$displayfile"' EXIT
+for _ in $(seq 100); do [[ -s "$displayfile" ]] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$displayfile")"
+# One at a time: these tests move the pointer and the keyboard focus of one display.
+ctest --test-dir build -L 'display|e2e' --output-on-failure --timeout 600
