@@ -1,0 +1,243 @@
+// The PLY writer of ofMesh. Index pairs of a line mesh go out as an edge element so
+// that mesh tools read them back as segments; triangle meshes get a face element.
+//
+// The worst case this program saves holds about a million index pairs, so values are
+// formatted with std::to_chars straight into a large buffer that goes to the file in
+// big blocks: no stream, no locale, no per-value allocation.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "ofFile.h"
+#include "ofFileUtils.h"
+#include "ofMesh.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Room for the longest record: a vertex with colour, texture coordinates and normal
+// (8 floats of at most 13 characters, 4 channels) or a face line.
+constexpr size_t longestRecord = 256;
+constexpr size_t bufferSize = size_t(1) << 20;
+
+class PlyOutput {
+public:
+    PlyOutput(int fd, bool binary) : fd(fd), binary(binary), buffer(bufferSize) {}
+    ~PlyOutput() { flush(); }
+
+    // Makes sure the next record fits; records are written between begin() and end().
+    void begin() {
+        if (used + longestRecord > buffer.size()) flush();
+        cursor = buffer.data() + used;
+        first = true;
+    }
+    void end() {
+        if (!binary) *cursor++ = '\n';
+        used = size_t(cursor - buffer.data());
+    }
+
+    void text(std::string_view line) {
+        if (used + line.size() + 1 > buffer.size()) flush();
+        std::memcpy(buffer.data() + used, line.data(), line.size());
+        used += line.size();
+        buffer[used++] = '\n';
+    }
+
+    void floatValue(float value) {
+        if (binary) return raw(value);
+        separate();
+        // Six significant digits in general notation, like %g but locale-free.
+        cursor = std::to_chars(cursor, bufferEnd(), double(value), std::chars_format::general, 6).ptr;
+    }
+    void countValue(uint32_t value) {
+        if (binary) return raw(value);
+        separate();
+        cursor = std::to_chars(cursor, bufferEnd(), value).ptr;
+    }
+    void byteValue(uint8_t value) {
+        if (binary) return raw(value);
+        separate();
+        cursor = std::to_chars(cursor, bufferEnd(), unsigned(value)).ptr;
+    }
+
+    void flush() {
+        const char* data = buffer.data();
+        size_t left = used;
+        while (left > 0 && !failed) {
+            ssize_t written = ::write(fd, data, left);
+            if (written < 0) {
+                if (errno == EINTR) continue;
+                // The caller reports nothing; stop writing rather than loop on an error.
+                failed = true;
+                break;
+            }
+            data += written;
+            left -= size_t(written);
+        }
+        used = 0;
+        cursor = buffer.data();
+    }
+
+private:
+    char* bufferEnd() { return buffer.data() + buffer.size(); }
+    void separate() {
+        if (!first) *cursor++ = ' ';
+        first = false;
+    }
+    template <class T>
+    void raw(T value) {
+        static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "binary PLY is written little-endian");
+        std::memcpy(cursor, &value, sizeof value);
+        cursor += sizeof value;
+    }
+
+    int fd;
+    bool binary;
+    std::vector<char> buffer;
+    size_t used = 0;
+    char* cursor = nullptr;
+    bool first = true;
+    bool failed = false;
+};
+
+uint8_t channelByte(float channel) {
+    // Clamped to 0..1 (NaN counts as 0), times 255, truncated: 0.5 gives 127.
+    float clamped = channel > 0.0f ? (channel < 1.0f ? channel : 1.0f) : 0.0f;
+    return uint8_t(clamped * 255.0f);
+}
+
+std::string countLine(const char* head, size_t count) {
+    char digits[24];
+    auto result = std::to_chars(digits, digits + sizeof digits, uint64_t(count));
+    return std::string(head) + std::string(digits, result.ptr);
+}
+
+}  // namespace
+
+void ofMesh::save(const std::string& path, bool useBinary) const {
+    fs::path file(ofToDataPath(path));
+    fs::path folder = file.parent_path();
+    if (!folder.empty() && !ofDirectory::doesDirectoryExist(folder, false) &&
+        !ofDirectory::createDirectory(folder, false, true))
+        return;
+
+    // Opened in place, not written aside and renamed: a file the user made read-only
+    // stays as it is.
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+
+    const bool triangles = mode == OF_PRIMITIVE_TRIANGLES;
+    const size_t numVertices = vertices.size();
+    const bool withColors = !colors.empty();
+    const bool withTexCoords = !texCoords.empty();
+    const bool withNormals = !normals.empty();
+
+    // Triangles: the index list in triples, or without indices the vertices in triples.
+    // Any other mode: the index list in pairs, one edge per pair.
+    size_t numFaces = 0, numEdges = 0;
+    bool faceElement = false, edgeElement = false;
+    if (triangles) {
+        if (!indices.empty()) {
+            numFaces = indices.size() / 3;
+            faceElement = true;
+        } else if (numVertices >= 3) {
+            numFaces = numVertices / 3;
+            faceElement = true;
+        }
+    } else {
+        numEdges = indices.size() / 2;
+        edgeElement = numEdges > 0;
+    }
+
+    {
+        PlyOutput out(fd, useBinary);
+        out.text("ply");
+        out.text(useBinary ? "format binary_little_endian 1.0" : "format ascii 1.0");
+        if (numVertices > 0) {
+            out.text(countLine("element vertex ", numVertices));
+            out.text("property float x");
+            out.text("property float y");
+            out.text("property float z");
+            if (withColors) {
+                out.text("property uchar red");
+                out.text("property uchar green");
+                out.text("property uchar blue");
+                out.text("property uchar alpha");
+            }
+            if (withTexCoords) {
+                out.text("property float u");
+                out.text("property float v");
+            }
+            if (withNormals) {
+                out.text("property float nx");
+                out.text("property float ny");
+                out.text("property float nz");
+            }
+        }
+        if (faceElement) {
+            out.text(countLine("element face ", numFaces));
+            out.text("property list uchar int vertex_indices");
+        }
+        if (edgeElement) {
+            out.text(countLine("element edge ", numEdges));
+            out.text("property int vertex1");
+            out.text("property int vertex2");
+        }
+        out.text("end_header");
+
+        // A list shorter than the vertex list reads as defaults past its end rather
+        // than past the end of memory.
+        const ofFloatColor white;
+        for (size_t i = 0; i < numVertices; ++i) {
+            out.begin();
+            const ofVec3f& v = vertices[i];
+            out.floatValue(v.x);
+            out.floatValue(v.y);
+            out.floatValue(v.z);
+            if (withColors) {
+                const ofFloatColor& c = i < colors.size() ? colors[i] : white;
+                out.byteValue(channelByte(c.r));
+                out.byteValue(channelByte(c.g));
+                out.byteValue(channelByte(c.b));
+                out.byteValue(channelByte(c.a));
+            }
+            if (withTexCoords) {
+                ofVec2f t = i < texCoords.size() ? texCoords[i] : ofVec2f();
+                out.floatValue(t.x);
+                out.floatValue(t.y);
+            }
+            if (withNormals) {
+                ofVec3f n = i < normals.size() ? normals[i] : ofVec3f();
+                out.floatValue(n.x);
+                out.floatValue(n.y);
+                out.floatValue(n.z);
+            }
+            out.end();
+        }
+
+        for (size_t f = 0; f < numFaces; ++f) {
+            out.begin();
+            out.byteValue(3);
+            for (size_t k = 0; k < 3; ++k)
+                out.countValue(indices.empty() ? uint32_t(3 * f + k) : indices[3 * f + k]);
+            out.end();
+        }
+
+        for (size_t e = 0; e < numEdges; ++e) {
+            out.begin();
+            out.countValue(indices[2 * e]);
+            out.countValue(indices[2 * e + 1]);
+            out.end();
+        }
+    }
+    ::close(fd);
+}
