@@ -4,10 +4,11 @@
 
 #include "ofMainLoop.h"
 
-AppHarness::AppHarness(bool withStartupPicture) {
+AppHarness::AppHarness(bool withStartupPicture, std::function<void(const TempDir&)> prepare) {
     if (withStartupPicture)
         std::filesystem::copy_file(std::string(MESHLING_SOURCE_DIR) + "/data/colour-grid.jpg",
                                    dataFolder.path() / "colour-grid.jpg");
+    if (prepare) prepare(dataFolder);
     of::priv::setWindowFactory(of::priv::makeNoWindow);
     of::priv::resetMainLoop();
     of::priv::resetFrameNum();

@@ -2,6 +2,7 @@
 // Runs the real application on a window-less frame loop: setup through the runner,
 // frames on demand, input posted through the window's core events as a window would.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,7 +13,8 @@ class AppHarness {
 public:
     // The data folder is a fresh temporary folder holding the start-up picture (unless
     // `withStartupPicture` is false) before setup runs.
-    explicit AppHarness(bool withStartupPicture = true);
+    // `prepare` may put files into the data folder before setup.
+    explicit AppHarness(bool withStartupPicture = true, std::function<void(const TempDir&)> prepare = {});
     ~AppHarness();
 
     ofApp& app() { return *application; }

@@ -15,6 +15,8 @@ struct Pixel {
     ofColor color;
 };
 
+const ofColor black(0, 0, 0, 255);
+
 class MeshBuild : public ::testing::Test {
 protected:
     MeshBuild() : app(new ofApp()) {}
@@ -35,10 +37,13 @@ protected:
     LogCapture log;
 };
 
-const ofColor black(0, 0, 0, 255);
-
 TEST_F(MeshBuild, EmptyOrBrightPicturesGiveAnEmptyLinesMesh) {
-    for (int side : {0, 4}) {
+    usePicture(*app, ofImage());  // as after a failed load
+    app->lastMaxDistance = 15;
+    app->createMesh(true, black);
+    EXPECT_EQ(app->mesh.getMode(), OF_PRIMITIVE_LINES);
+    EXPECT_EQ(app->mesh.getNumVertices(), 0u);
+    for (int side : {1, 4}) {
         build(side, side, {}, true, 15);
         EXPECT_EQ(app->mesh.getMode(), OF_PRIMITIVE_LINES);
         EXPECT_EQ(app->mesh.getNumVertices(), 0u);
@@ -63,7 +68,7 @@ TEST_F(MeshBuild, DepthIsTheColourDistanceAndColoursKeepAlpha) {
     app->createMesh(false, ofColor(10, 20, 30, 0));
     ASSERT_EQ(app->mesh.getNumVertices(), 2u);
     EXPECT_EQ(app->mesh.getVertex(0).z, 0.0f);
-    EXPECT_EQ(app->mesh.getColors()[0].a, 7.0f / 255.0f);
+    EXPECT_EQ(app->mesh.getColors()[0].a, 7.0f * (1.0f / 255.0f));
     app->createMesh(false, ofColor(255, 255, 255, 255));
     EXPECT_FLOAT_EQ(app->mesh.getVertex(1).z, 401.52084f);
     EXPECT_EQ(app->mesh.getVertex(1).x, 5.0f);

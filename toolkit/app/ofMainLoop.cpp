@@ -1,6 +1,8 @@
 #include "ofMainLoop.h"
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include "ofLog.h"
 #include "ofRenderer.h"
@@ -135,7 +137,16 @@ void ofMainLoop::run(const std::shared_ptr<ofBaseApp>& newApp) {
 }
 
 int ofMainLoop::loop() {
-    while (!closing && !windows.empty()) loopOnce();
+    // At most 60 frames a second, so that an idle window doesn't keep a core busy.
+    constexpr auto framePeriod = std::chrono::microseconds(16667);
+    auto nextFrame = std::chrono::steady_clock::now();
+    while (!closing && !windows.empty()) {
+        loopOnce();
+        nextFrame += framePeriod;
+        auto now = std::chrono::steady_clock::now();
+        if (nextFrame > now) std::this_thread::sleep_for(nextFrame - now);
+        else nextFrame = now;
+    }
     return status;
 }
 

@@ -1,0 +1,190 @@
+// The built program under the test display, driven with real X input: the panel's
+// change phase, the mesh file, the open-file dialog and the settings file.
+#include <gtest/gtest.h>
+
+#include <FreeImage.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "RunningProgram.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Window pixels of the panel as it starts at (10, 10).
+constexpr int kDistanceY = 133;
+constexpr int kLoadIconX = 188, kSaveIconX = 201, kIconY = 18;
+
+struct Ply {
+    std::vector<std::array<float, 3>> vertices;
+    std::vector<std::pair<int, int>> edges;
+    bool ok = false;
+};
+
+Ply readPly(const fs::path& path) {
+    Ply ply;
+    std::ifstream in(path);
+    std::string line;
+    size_t vertices = 0, edges = 0;
+    while (std::getline(in, line) && line != "end_header") {
+        std::istringstream words(line);
+        std::string a, b;
+        size_t n = 0;
+        words >> a >> b >> n;
+        if (a == "element" && b == "vertex") vertices = n;
+        if (a == "element" && b == "edge") edges = n;
+    }
+    for (size_t i = 0; i < vertices && std::getline(in, line); ++i) {
+        std::istringstream words(line);
+        std::array<float, 3> v{};
+        words >> v[0] >> v[1] >> v[2];
+        ply.vertices.push_back(v);
+    }
+    for (size_t i = 0; i < edges && std::getline(in, line); ++i) {
+        std::istringstream words(line);
+        std::pair<int, int> e;
+        words >> e.first >> e.second;
+        ply.edges.push_back(e);
+    }
+    ply.ok = ply.vertices.size() == vertices && ply.edges.size() == edges;
+    return ply;
+}
+
+float length(const Ply& ply, const std::pair<int, int>& e) {
+    auto& p = ply.vertices[size_t(e.first)];
+    auto& q = ply.vertices[size_t(e.second)];
+    return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
+}
+
+// The "distance" lines written after the last full build.
+size_t linesOfLastBuild(const std::string& output) {
+    size_t start = output.rfind("Changed summit");
+    size_t n = 0;
+    for (size_t at = output.find("] distance ", start); at != std::string::npos; at = output.find("] distance ", at + 1)) ++n;
+    return n;
+}
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
+        ASSERT_TRUE(program.start()) << program.errors();
+    }
+    void TearDown() override {
+        if (std::getenv("DISPLAY")) EXPECT_EQ(program.quit(), 0);
+    }
+    // Saves the mesh and reads it back.
+    Ply savedMesh() {
+        fs::remove(program.data() / "mesh.ply");
+        program.key("s");
+        for (int i = 0; i < 100 && !fs::exists(program.data() / "mesh.ply"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        program.settle();
+        return readPly(program.data() / "mesh.ply");
+    }
+    RunningProgram program;
+};
+
+TEST_F(Program, DistanceDragToTheRightEndBuildsAtTwentyAfterTheNextClick) {
+    program.drag({{110, kDistanceY}, {150, kDistanceY}, {209, kDistanceY}});
+    ASSERT_TRUE(program.waitForOutput("changing = false"));
+    program.settle();
+    EXPECT_EQ(program.countInOutput("Changed summit"), 1u);  // only the start-up build so far
+    std::string out = program.output();
+    EXPECT_NE(out.find("[notice ] changing = false\n[notice ] distanceChanging\n"), std::string::npos) << out;
+
+    program.click(600, 750);
+    ASSERT_TRUE(program.waitForOutput("Changed summit", 2));
+    program.settle();
+    const size_t lines = linesOfLastBuild(program.output());
+
+    Ply ply = savedMesh();
+    ASSERT_TRUE(ply.ok);
+    EXPECT_GT(ply.vertices.size(), 100u);
+    EXPECT_EQ(ply.edges.size(), lines);
+    float longest = 0;
+    for (auto& e : ply.edges) longest = std::max(longest, length(ply, e));
+    EXPECT_LE(longest, 20.0001f);
+    EXPECT_GT(longest, 15.0f);  // the start-up build's 15 would not join these
+}
+
+TEST_F(Program, SaveIconWritesTheSettingsAndLoadIconBringsEditedValuesBack) {
+    program.click(kSaveIconX, kIconY);
+    ASSERT_TRUE(fs::exists(program.data() / "settings.xml"));
+    program.settle();
+    EXPECT_EQ(readFile(program.data() / "settings.xml"),
+              "<group>\n\t<change_that_color>0, 0, 0, 255</change_that_color>\n\t<Max_distance>15</Max_distance>\n</group>\n");
+    EXPECT_NE(program.errors().find("couldn't load, \"settings.xml\" not found"), std::string::npos);
+
+    std::ofstream(program.data() / "settings.xml")
+        << "<group>\n\t<change_that_color>40, 50, 60, 255</change_that_color>\n\t<Max_distance>12</Max_distance>\n</group>\n";
+    program.click(kLoadIconX, kIconY);
+    ASSERT_TRUE(program.waitForOutput("Changed summit: 40, 50, 60"));
+    program.settle();
+    std::string out = program.output();
+    EXPECT_NE(out.find("[notice ] colourChanging\n[notice ] distanceChanging\n[notice ] changing = false\n"),
+              std::string::npos)
+        << out;
+
+    Ply ply = savedMesh();
+    ASSERT_TRUE(ply.ok);
+    EXPECT_EQ(ply.edges.size(), linesOfLastBuild(program.output()));
+    for (auto& e : ply.edges) ASSERT_LE(length(ply, e), 12.0001f);
+}
+
+fs::path writeWidePicture(const fs::path& folder) {
+    FIBITMAP* bitmap = FreeImage_Allocate(640, 480, 24);
+    for (unsigned y = 0; y < 480; ++y) {
+        BYTE* row = FreeImage_GetScanLine(bitmap, int(y));
+        for (unsigned x = 0; x < 640; ++x) {
+            bool dark = (x / 40 + y / 40) % 2 == 0;
+            row[x * 3 + FI_RGBA_RED] = dark ? 200 : 250;
+            row[x * 3 + FI_RGBA_GREEN] = dark ? 30 : 250;
+            row[x * 3 + FI_RGBA_BLUE] = dark ? 60 : 250;
+        }
+    }
+    fs::path path = folder / "Wide Picture.PNG";
+    FreeImage_Save(FIF_PNG, bitmap, path.c_str());
+    FreeImage_Unload(bitmap);
+    return path;
+}
+
+std::string dialogSearch(pid_t pid) {
+    return "xdotool search --sync --onlyvisible --pid " + std::to_string(pid) + " --name '^Select a jpg or png$'";
+}
+
+TEST_F(Program, SpaceOpensTheDialogAndATypedPathReplacesThePicture) {
+    const fs::path picture = writeWidePicture(program.data().parent_path());
+    const size_t before = program.countInOutput("Changed summit");
+    program.key("space");
+    std::string id = runCommand("timeout 30 " + dialogSearch(program.process().pid()) + " | head -n 1");
+    ASSERT_FALSE(id.empty()) << program.errors();
+    id.erase(id.find_last_not_of("\n") + 1);
+    runCommand("xdotool windowfocus --sync " + id + " key ctrl+l");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    runCommand("xdotool type --delay 20 '" + picture.string() + "'");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    runCommand("xdotool key Return");
+    ASSERT_TRUE(program.waitForOutput("33 0, 267 200"));
+    program.settle();
+    EXPECT_EQ(program.countInOutput("1000 / 200.000000 = 5.000000,  1000 / 200.000000 = 5.000000"), 1u);
+    EXPECT_EQ(program.countInOutput("Changed summit"), before);  // the replacement builds by itself
+
+    // Escape in the dialog is a cancel: nothing changes.
+    program.key("space");
+    id = runCommand("timeout 30 " + dialogSearch(program.process().pid()) + " | head -n 1");
+    ASSERT_FALSE(id.empty());
+    id.erase(id.find_last_not_of("\n") + 1);
+    runCommand("xdotool windowfocus --sync " + id + " key Escape");
+    program.settle();
+    EXPECT_EQ(program.countInOutput("33 0, 267 200"), 1u);
+    Ply ply = savedMesh();
+    ASSERT_TRUE(ply.ok);
+    EXPECT_GT(ply.edges.size(), 0u);
+}
+
+}  // namespace

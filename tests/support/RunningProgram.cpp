@@ -1,0 +1,106 @@
+#include "RunningProgram.h"
+
+#include <csignal>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+size_t count(const std::string& haystack, const std::string& needle) {
+    size_t n = 0;
+    for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + needle.size())) ++n;
+    return n;
+}
+}  // namespace
+
+RunningProgram::RunningProgram(std::function<void(const fs::path&)> prepare) {
+    // The data folder is the one beside the executable: give the program a copy of its own.
+    fs::path binary = folder.path() / "meshling";
+    fs::copy_file(MESHLING_BINARY, binary);
+    dataFolder = folder.path() / "data";
+    fs::create_directory(dataFolder);
+    fs::copy_file(fs::path(MESHLING_SOURCE_DIR) / "data" / "colour-grid.jpg", dataFolder / "colour-grid.jpg");
+    fs::create_directory(folder.path() / "home");
+    if (prepare) prepare(dataFolder);
+    run = std::make_unique<ProgramRun>(binary.string(), std::vector<std::string>{},
+                                       std::map<std::string, std::string>{{"HOME", (folder.path() / "home").string()},
+                                                                          {"GSETTINGS_BACKEND", "memory"},
+                                                                          {"NO_AT_BRIDGE", "1"}});
+}
+
+RunningProgram::~RunningProgram() {
+    if (run && run->running()) {
+        run->sendSignal(SIGTERM);
+        run->wait(std::chrono::seconds(10));
+    }
+}
+
+bool RunningProgram::start() {
+    if (!run->start()) return false;
+    windowId = run->findWindow(std::chrono::seconds(60));
+    if (!windowId) return false;
+    if (!waitForOutput("Changed summit", 1, std::chrono::seconds(120))) return false;
+    xdotool("windowfocus --sync %W");
+    settle();
+    return true;
+}
+
+void RunningProgram::xdotool(const std::string& arguments) const {
+    std::string command = arguments;
+    for (size_t at = command.find("%W"); at != std::string::npos; at = command.find("%W"))
+        command.replace(at, 2, std::to_string(windowId));
+    runCommand("xdotool " + command);
+}
+
+void RunningProgram::moveTo(int x, int y) const {
+    xdotool("mousemove --sync --window %W " + std::to_string(x) + " " + std::to_string(y));
+}
+
+void RunningProgram::click(int x, int y, int button) const {
+    moveTo(x, y);
+    xdotool("click " + std::to_string(button));
+}
+
+void RunningProgram::drag(const std::vector<std::pair<int, int>>& points, int button) const {
+    moveTo(points.front().first, points.front().second);
+    xdotool("mousedown " + std::to_string(button));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (size_t i = 1; i < points.size(); ++i) {
+        moveTo(points[i].first, points[i].second);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    xdotool("mouseup " + std::to_string(button));
+}
+
+void RunningProgram::key(const std::string& name) const {
+    // Real key events (XTEST) go to the focused window; synthetic ones are ignored.
+    xdotool("windowfocus --sync %W key " + name);
+}
+
+size_t RunningProgram::countInOutput(const std::string& text) const { return count(run->output(), text); }
+
+bool RunningProgram::waitForOutput(const std::string& text, int times, std::chrono::milliseconds limit) const {
+    auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        if (countInOutput(text) >= size_t(times)) return true;
+        if (!run->running()) return countInOutput(text) >= size_t(times);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+void RunningProgram::settle() const {
+    size_t size = run->output().size();
+    for (int quiet = 0; quiet < 6;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        size_t now = run->output().size();
+        quiet = now == size ? quiet + 1 : 0;
+        size = now;
+    }
+}
+
+int RunningProgram::quit() {
+    key("Escape");
+    if (!run->wait(std::chrono::seconds(30))) return -1;
+    return run->exitStatus();
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The built program as a user meets it: its own copy with its own data folder beside
+// it, started under the test display, driven with real X input through xdotool.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ProgramRun.h"
+#include "TestSupport.h"
+
+class RunningProgram {
+public:
+    // `prepare` may put files into the data folder before the program starts.
+    explicit RunningProgram(std::function<void(const std::filesystem::path& data)> prepare = {});
+    ~RunningProgram();
+
+    // Starts it and waits until its window is up and its first full build is done.
+    bool start();
+    unsigned long window() const { return windowId; }
+    const std::filesystem::path& data() const { return dataFolder; }
+
+    // xdotool, with the program's window id for "%W" in `arguments`.
+    void xdotool(const std::string& arguments) const;
+    // Pointer positions are in window pixels.
+    void moveTo(int x, int y) const;
+    void click(int x, int y, int button = 1) const;  // xdotool's buttons: 1 left, 2 middle, 3 right
+    void drag(const std::vector<std::pair<int, int>>& points, int button = 1) const;
+    void key(const std::string& name) const;
+
+    // Waits until standard output holds `text` `count` times in all.
+    bool waitForOutput(const std::string& text, int count = 1,
+                       std::chrono::milliseconds limit = std::chrono::seconds(60)) const;
+    // Waits until a few frames have passed with nothing new on the console.
+    void settle() const;
+    std::string output() const { return run->output(); }
+    std::string errors() const { return run->errors(); }
+    size_t countInOutput(const std::string& text) const;
+
+    // Escape, then the exit status (-1 when it did not end).
+    int quit();
+    ProgramRun& process() { return *run; }
+
+private:
+    TempDir folder{false};
+    std::filesystem::path dataFolder;
+    std::unique_ptr<ProgramRun> run;
+    unsigned long windowId = 0;
+};
