@@ -1,0 +1,75 @@
+#pragma once
+// The orbit camera driven by the mouse: turn about the target with the left button
+// (roll when pressed near the corners), pan with the middle button or with the pan
+// key held, zoom with the right button or the wheel; a quick second click resets it.
+// Its behaviour lives in ofEasyCamMath; this class feeds it from the window's events.
+// Buttons count as the window reports them: no Control-click or Alt-click stand-ins.
+
+#include "ofCamera.h"
+#include "ofEasyCamMath.h"
+#include "ofEvents.h"
+
+class ofEasyCam : public ofCamera {
+public:
+    ofEasyCam();
+    ~ofEasyCam() override;
+    // The listeners hold the camera's address.
+    ofEasyCam(const ofEasyCam&) = delete;
+    ofEasyCam& operator=(const ofEasyCam&) = delete;
+
+    // The first begin hooks the camera onto the current window's events.
+    void begin(ofRectangle viewport = ofRectangle()) override;
+
+    // Target at the origin, camera on the z axis at the reset distance, motion stopped.
+    void reset();
+
+    void setTarget(const glm::vec3& target);
+    const glm::vec3& getTarget() const { return state.pose.target; }
+    float getDistance() const;
+    float getResetDistance() const { return state.resetDistance; }
+
+    void setDrag(float drag) { state.settings.drag = drag; }
+    float getDrag() const { return state.settings.drag; }
+    void setRotationSensitivity(float sensitivity) { state.settings.turnSensitivity = sensitivity; }
+    float getRotationSensitivity() const { return state.settings.turnSensitivity; }
+    void setTranslationSensitivity(float sensitivity) { state.settings.panSensitivity = sensitivity; }
+    float getTranslationSensitivity() const { return state.settings.panSensitivity; }
+    void setZoomSensitivity(float sensitivity) { state.settings.zoomSensitivity = sensitivity; }
+    float getZoomSensitivity() const { return state.settings.zoomSensitivity; }
+    void setTranslationKey(char key) { panKey = key; }
+    char getTranslationKey() const { return panKey; }
+
+    void enableMouseMiddleButton() { state.settings.middleButtonPans = true; }
+    void disableMouseMiddleButton() { state.settings.middleButtonPans = false; }
+    bool getMouseMiddleButtonEnabled() const { return state.settings.middleButtonPans; }
+    void setAutoDistance(bool automatic) { autoDistance = automatic; }
+    bool getAutoDistance() const { return autoDistance; }
+    void enableMouseInput() { mouseInput = true; }
+    void disableMouseInput() { mouseInput = false; }
+    bool getMouseInputEnabled() const { return mouseInput; }
+
+    bool isInertiaRunning() const { return of::priv::inertiaRunning(state); }
+    const of::priv::EasyCamState& getState() const { return state; }
+
+    // The listeners, hooked at priority 200 by the first begin.
+    void update(ofEventArgs& args);
+    void mouseDragged(ofMouseEventArgs& mouse);
+    void mousePressed(ofMouseEventArgs& mouse);
+    void mouseReleased(ofMouseEventArgs& mouse);
+    void mouseScrolled(ofMouseEventArgs& mouse);
+
+private:
+    void addListeners();
+    void removeListeners();
+    // The node's placement and the state's pose describe the same camera; the node is
+    // what the renderer and callers see.
+    void loadPose();
+    void storePose();
+
+    of::priv::EasyCamState state;
+    char panKey = 'm';
+    bool autoDistance = true;
+    bool mouseInput = true;
+    bool distancePending = false;
+    ofCoreEvents* hookedEvents = nullptr;
+};
