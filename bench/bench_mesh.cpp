@@ -11,15 +11,10 @@
 
 namespace {
 
+// Every pixel passes and all lie at one depth, so every grid neighbour within reach is
+// joined: the most pairs a build can have.
 ofImage worstCasePicture() {
-    std::vector<unsigned char> pixels(200 * 200 * 3);
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 200; ++x) {
-            unsigned char* p = &pixels[size_t(y * 200 + x) * 3];
-            p[0] = (unsigned char)(x);
-            p[1] = (unsigned char)(y);
-            p[2] = (unsigned char)((x * 7 + y * 3) % 90);
-        }
+    std::vector<unsigned char> pixels(200 * 200 * 3, 40);
     ofImage image;
     image.setFromPixels(pixels.data(), 200, 200, 3);
     return image;

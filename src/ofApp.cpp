@@ -24,20 +24,35 @@ void joinWithin(ofMesh& mesh, int lastMaxDistance) {
     const size_t n = vertices.size();
     if (n == 0 || lastMaxDistance < 0) return;
     const float threshold = float(lastMaxDistance);
+    // Squared distances at or below exactSquare always join, those above
+    // rejectSquare never do: only the ones between need the square root to decide.
+    // Both bounds hold while the threshold's square is exact in single precision.
+    const bool boundsHold = lastMaxDistance < 4096;
+    const float exactSquare = threshold * threshold;
+    const double above = double(std::nextafter(threshold, INFINITY));
+    const double rejectSquare = above * above;
+    // The square root is also wanted for the line of each joined pair, when shown.
+    const bool logging = ofGetLogLevel() <= OF_LOG_NOTICE;
 
     auto join = [&](size_t i, size_t j) {
         const ofVec3f& p = vertices[i];
         const ofVec3f& q = vertices[j];
-        float dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
-        float dist = std::sqrt((dx * dx + dy * dy) + dz * dz);
-        if (dist <= threshold) {
-            ofLog(OF_LOG_NOTICE, "distance %f", double(dist));
-            mesh.addIndex(ofIndexType(i));
-            mesh.addIndex(ofIndexType(j));
+        const float dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
+        const float square = (dx * dx + dy * dy) + dz * dz;
+        if (boundsHold && double(square) > rejectSquare) return;
+        if (!boundsHold || logging || square > exactSquare) {
+            const float dist = std::sqrt(square);
+            if (!(dist <= threshold)) return;
+            if (logging) ofLog(OF_LOG_NOTICE, "distance %f", double(dist));
         }
+        mesh.addIndex(ofIndexType(i));
+        mesh.addIndex(ofIndexType(j));
     };
 
-    std::vector<int> column(n), row(n);
+    // Reused from build to build: previews come at every pointer movement.
+    static thread_local std::vector<int> column, row;
+    column.resize(n);
+    row.resize(n);
     for (size_t i = 0; i < n; ++i) {
         column[i] = int(vertices[i].x) / kSpacing;
         row[i] = int(vertices[i].y) / kSpacing;
@@ -46,8 +61,10 @@ void joinWithin(ofMesh& mesh, int lastMaxDistance) {
     const int reach = lastMaxDistance >= (1 << 20) ? (1 << 20) : lastMaxDistance / kSpacing;
 
     // columnStart[k]..columnStart[k + 1] are the vertices of the k-th column present.
-    std::vector<int> columnValue;
-    std::vector<size_t> columnStart;
+    static thread_local std::vector<int> columnValue;
+    static thread_local std::vector<size_t> columnStart;
+    columnValue.clear();
+    columnStart.clear();
     for (size_t i = 0; i < n; ++i) {
         if (i == 0 || column[i] != column[i - 1]) {
             columnValue.push_back(column[i]);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Meshling with its tests, runs the unit tests, then
-# the display and end-to-end tests inside one virtual display.
+# the display and end-to-end tests inside one virtual display (kept up between
+# clients with -noreset: a server that resets refuses connections meanwhile).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh --test
@@ -13,7 +14,7 @@ export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 ctest --test-dir build -L unit -j"$(nproc)" --output-on-failure --timeout 300
 
 displayfile="$(mktemp)"
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset 3>"$displayfile" 2>/dev/null &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$HOME" "$displayfile"' EXIT
 for _ in $(seq 100); do [[ -s "$displayfile" ]] && break; sleep 0.1; done

@@ -149,6 +149,11 @@ TEST_F(MeshBuild, WindowedJoinEqualsTheAllPairsJoin) {
         auto expected = allPairs(app->mesh, distance);
         ASSERT_EQ(app->mesh.getIndices(), expected.first) << "round " << round << " distance " << distance;
         ASSERT_EQ(log.texts(), expected.second) << "round " << round;
+        // With the notices hidden the join decides most pairs without a square root.
+        ofSetLogLevel(OF_LOG_WARNING);
+        app->createMesh(true, target);
+        ofSetLogLevel(OF_LOG_NOTICE);
+        ASSERT_EQ(app->mesh.getIndices(), expected.first) << "quiet round " << round;
     }
 }
 

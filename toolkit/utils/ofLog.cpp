@@ -56,39 +56,64 @@ of::priv::LogSink* activeSink = nullptr;
 
 of::priv::LogSink& sink() { return activeSink ? *activeSink : consoleSink(); }
 
-void appendUnsigned(std::string& out, uint64_t value) {
+const char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The number writers put their text at `p` and return its end.
+char* writeUnsigned(char* p, uint64_t value) {
     char digits[24];
-    int n = 0;
-    do {
-        digits[n++] = char('0' + value % 10);
-        value /= 10;
-    } while (value);
-    while (n) out.push_back(digits[--n]);
+    char* end = digits + sizeof digits;
+    char* d = end;
+    while (value >= 100) {
+        const char* pair = kDigitPairs + (value % 100) * 2;
+        value /= 100;
+        *--d = pair[1];
+        *--d = pair[0];
+    }
+    if (value >= 10) {
+        const char* pair = kDigitPairs + value * 2;
+        *--d = pair[1];
+        *--d = pair[0];
+    } else {
+        *--d = char('0' + value);
+    }
+    std::memcpy(p, d, size_t(end - d));
+    return p + (end - d);
 }
 
-void appendSigned(std::string& out, long long value) {
+char* writeSigned(char* p, long long value) {
     if (value < 0) {
-        out.push_back('-');
-        appendUnsigned(out, uint64_t(0) - uint64_t(value));
-    } else {
-        appendUnsigned(out, uint64_t(value));
+        *p++ = '-';
+        return writeUnsigned(p, uint64_t(0) - uint64_t(value));
     }
+    return writeUnsigned(p, uint64_t(value));
+}
+
+// round(mantissa * 2^-shift * 10^6), ties to even.
+template <class Wide>
+uint64_t scaledFraction(uint64_t mantissa, int shift) {
+    Wide product = Wide(mantissa) * 1000000u;
+    Wide quotient = product >> shift;
+    Wide remainder = product - (quotient << shift);
+    Wide half = Wide(1) << (shift - 1);
+    if (remainder > half || (remainder == half && (quotient & 1))) ++quotient;
+    return uint64_t(quotient);
 }
 
 // "%f": six decimals, correctly rounded (ties to even, as the C library does in the
 // default rounding mode). Exact for every finite double below 1e12, by integer
 // arithmetic on the binary mantissa; anything else goes to snprintf.
-void appendFixed6(std::string& out, double value) {
+// Needs room for 320 characters at `p`.
+char* writeFixed6(char* p, double value) {
     if (!std::isfinite(value) || std::fabs(value) >= 1e12) {
-        char text[512];
-        int n = std::snprintf(text, sizeof text, "%f", value);
-        out.append(text, size_t(n));
-        return;
+        return p + std::snprintf(p, 320, "%f", value);
     }
     uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
-    bool negative = bits >> 63;
-    int biased = int((bits >> 52) & 0x7ff);
+    const bool negative = bits >> 63;
+    const int biased = int((bits >> 52) & 0x7ff);
     uint64_t mantissa = bits & ((uint64_t(1) << 52) - 1);
     int exponent;
     if (biased == 0) {
@@ -97,33 +122,44 @@ void appendFixed6(std::string& out, double value) {
         mantissa |= uint64_t(1) << 52;
         exponent = biased - 1075;
     }
-    // value = mantissa * 2^exponent; scaled = round(value * 10^6)
-    uint64_t scaled;
-    if (exponent >= 0) {
-        scaled = (mantissa << exponent) * 1000000u;  // value < 1e12, so no overflow
-    } else {
-        int shift = -exponent;
-        unsigned __int128 product = (unsigned __int128)mantissa * 1000000u;  // < 2^73
-        if (shift >= 100) {
+    uint64_t scaled = 0;
+    if (mantissa != 0) {
+        // value = mantissa * 2^exponent; drop the mantissa's trailing zero bits, so that
+        // values that came from a float fit 64-bit arithmetic.
+        const int zeros = __builtin_ctzll(mantissa);
+        mantissa >>= zeros;
+        exponent += zeros;
+        if (exponent >= 0) {
+            scaled = (mantissa << exponent) * 1000000u;  // value < 1e12: no overflow
+        } else if (-exponent >= 100) {
             scaled = 0;  // below 2^-27 after scaling: rounds to zero
+        } else if (mantissa < (uint64_t(1) << 44) && -exponent < 64) {
+            scaled = scaledFraction<uint64_t>(mantissa, -exponent);
         } else {
-            unsigned __int128 quotient = product >> shift;
-            unsigned __int128 remainder = product - (quotient << shift);
-            unsigned __int128 half = (unsigned __int128)1 << (shift - 1);
-            if (remainder > half || (remainder == half && (quotient & 1))) ++quotient;
-            scaled = uint64_t(quotient);
+            scaled = scaledFraction<unsigned __int128>(mantissa, -exponent);
         }
     }
-    if (negative) out.push_back('-');
-    appendUnsigned(out, scaled / 1000000u);
-    out.push_back('.');
-    char fraction[6];
+    if (negative) *p++ = '-';
+    p = writeUnsigned(p, scaled / 1000000u);
+    *p = '.';
     uint64_t rest = scaled % 1000000u;
-    for (int i = 5; i >= 0; --i) {
-        fraction[i] = char('0' + rest % 10);
-        rest /= 10;
+    for (int i = 6; i >= 2; i -= 2) {
+        const char* pair = kDigitPairs + (rest % 100) * 2;
+        rest /= 100;
+        p[i - 1] = pair[0];
+        p[i] = pair[1];
     }
-    out.append(fraction, 6);
+    return p + 7;
+}
+
+void appendPrefix(std::string& line, ofLogLevel level, std::string_view module) {
+    line.push_back('[');
+    line.append(ofGetLogLevelName(level), 7);
+    line.append("] ", 2);
+    if (!module.empty()) {
+        line.append(module);
+        line.append(": ", 2);
+    }
 }
 
 }  // namespace
@@ -138,29 +174,48 @@ void setLogSink(LogSink* newSink) {
 void flushLog() { sink().flush(); }
 
 void formatPrintf(std::string& out, const char* format, va_list args) {
+    // Pieces are gathered in a local block and appended to `out` in one go.
+    char block[1024];
+    char* end = block;
+    auto room = [&](size_t n) {
+        if (size_t(block + sizeof block - end) < n) {
+            out.append(block, size_t(end - block));
+            end = block;
+        }
+    };
     for (const char* p = format; *p; ++p) {
         if (*p != '%') {
-            const char* end = std::strchr(p, '%');
-            size_t n = end ? size_t(end - p) : std::strlen(p);
-            out.append(p, n);
+            const char* next = std::strchr(p, '%');
+            size_t n = next ? size_t(next - p) : std::strlen(p);
+            if (n > 256) {
+                room(sizeof block);
+                out.append(p, n);
+            } else {
+                room(n);
+                std::memcpy(end, p, n);
+                end += n;
+            }
             p += n - 1;
             continue;
         }
-        char conversion = p[1];
-        switch (conversion) {
-        case '%': out.push_back('%'); ++p; continue;
+        room(330);
+        switch (p[1]) {
+        case '%': *end++ = '%'; ++p; continue;
         case 'd':
-        case 'i': appendSigned(out, va_arg(args, int)); ++p; continue;
-        case 'u': appendUnsigned(out, va_arg(args, unsigned)); ++p; continue;
-        case 'f': appendFixed6(out, va_arg(args, double)); ++p; continue;
+        case 'i': end = writeSigned(end, va_arg(args, int)); ++p; continue;
+        case 'u': end = writeUnsigned(end, va_arg(args, unsigned)); ++p; continue;
+        case 'f': end = writeFixed6(end, va_arg(args, double)); ++p; continue;
         case 's': {
-            const char* s = va_arg(args, const char*);
-            out.append(s ? s : "(null)");
+            const char* text = va_arg(args, const char*);
+            room(sizeof block);
+            out.append(text ? text : "(null)");
             ++p;
             continue;
         }
         default: {
             // Flags, widths and other conversions: let the C library format the rest.
+            out.append(block, size_t(end - block));
+            end = block;
             va_list copy;
             va_copy(copy, args);
             int n = std::vsnprintf(nullptr, 0, p, copy);
@@ -175,19 +230,14 @@ void formatPrintf(std::string& out, const char* format, va_list args) {
         }
         }
     }
+    out.append(block, size_t(end - block));
 }
 
 void logMessage(ofLogLevel level, std::string_view module, std::string_view message) {
     if (level < currentLevel || level >= OF_LOG_SILENT) return;
     thread_local std::string line;
     line.clear();
-    line.push_back('[');
-    line.append(ofGetLogLevelName(level));
-    line.append("] ");
-    if (!module.empty()) {
-        line.append(module);
-        line.append(": ");
-    }
+    appendPrefix(line, level, module);
     line.append(message);
     line.push_back('\n');
     sink().write(level, line);
@@ -216,14 +266,17 @@ ofLog::ofLog(ofLogLevel level_, const std::string& message) : level(level_), pri
     of::priv::logMessage(level, {}, message);
 }
 ofLog::ofLog(ofLogLevel level_, const char* format, ...) : level(level_), printed(true) {
-    if (level < currentLevel) return;
-    thread_local std::string message;
-    message.clear();
+    if (level < currentLevel || level >= OF_LOG_SILENT) return;
+    // The whole line is formatted in place: this form carries the heavy traffic.
+    thread_local std::string line;
+    line.clear();
+    appendPrefix(line, level, {});
     va_list args;
     va_start(args, format);
-    of::priv::formatPrintf(message, format, args);
+    of::priv::formatPrintf(line, format, args);
     va_end(args);
-    of::priv::logMessage(level, {}, message);
+    line.push_back('\n');
+    sink().write(level, line);
 }
 ofLog::ofLog(ofLogLevel level_, const std::string& module_, WithModule) : level(level_), module(module_) {}
 ofLog::~ofLog() {
