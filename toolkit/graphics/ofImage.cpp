@@ -1,0 +1,309 @@
+#include "ofImage.h"
+
+#include <FreeImage.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "ofFileUtils.h"
+#include "ofLog.h"
+
+namespace {
+
+struct BitmapDeleter {
+    void operator()(FIBITMAP* bitmap) const {
+        if (bitmap) FreeImage_Unload(bitmap);
+    }
+};
+using Bitmap = std::unique_ptr<FIBITMAP, BitmapDeleter>;
+
+// Set while a full decode runs, so that the message handler can tell it that libjpeg
+// ran out of data: it then fills the missing rows with grey and reports success,
+// which would hand the program half a picture.
+bool* jpegEndedEarly = nullptr;
+
+// FreeImage reports every decoder complaint here. They become verbose lines: the
+// failing call writes its own error line, and a picture that decodes despite a
+// complaint should not clutter the console.
+void onFreeImageMessage(FREE_IMAGE_FORMAT format, const char* message) {
+    if (!message) return;
+    if (jpegEndedEarly && format == FIF_JPEG && std::strncmp(message, "Premature end of JPEG file", 26) == 0)
+        *jpegEndedEarly = true;
+    if (ofGetLogLevel() > OF_LOG_VERBOSE) return;
+    ofLogVerbose log("ofImage");
+    log << "FreeImage";
+    if (format != FIF_UNKNOWN) {
+        if (const char* name = FreeImage_GetFormatFromFIF(format)) log << " (" << name << ")";
+    }
+    log << ": " << message;
+}
+
+void initFreeImage() {
+    static const bool initialised = [] {
+        FreeImage_Initialise(FALSE);
+        FreeImage_SetOutputMessage(onFreeImageMessage);
+        return true;
+    }();
+    (void)initialised;
+}
+
+// Content first; the name only when the content is no format FreeImage knows.
+FREE_IMAGE_FORMAT formatOf(const std::string& path) {
+    FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
+    if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
+    return format;
+}
+
+bool hasGreyPalette(FIBITMAP* bitmap) {
+    const RGBQUAD* palette = FreeImage_GetPalette(bitmap);
+    const unsigned count = FreeImage_GetColorsUsed(bitmap);
+    if (!palette || count == 0) return false;
+    for (unsigned i = 0; i < count; ++i)
+        if (palette[i].rgbRed != palette[i].rgbGreen || palette[i].rgbRed != palette[i].rgbBlue) return false;
+    return true;
+}
+
+// Brings any decoded picture to 8 bits per channel: 8-bit grey, 24-bit RGB or 32-bit
+// RGBA. Returns nothing when FreeImage has no conversion for it.
+Bitmap toEightBitLayout(FIBITMAP* source) {
+    switch (FreeImage_GetImageType(source)) {
+    case FIT_BITMAP: break;
+    // The 16-bit converters keep the high byte; a linear rescale to FIT_BITMAP would
+    // stretch the picture's own range to 0..255 instead.
+    case FIT_UINT16: return Bitmap(FreeImage_ConvertTo8Bits(source));
+    case FIT_RGB16: return Bitmap(FreeImage_ConvertTo24Bits(source));
+    case FIT_RGBA16: return Bitmap(FreeImage_ConvertTo32Bits(source));
+    case FIT_RGBF: return Bitmap(FreeImage_ToneMapping(source, FITMO_DRAGO03));
+    case FIT_RGBAF: {
+        Bitmap rgb(FreeImage_ConvertToRGBF(source));
+        return rgb ? Bitmap(FreeImage_ToneMapping(rgb.get(), FITMO_DRAGO03)) : Bitmap();
+    }
+    default: {
+        // Grey of other sample types (float, double, 32-bit ints): their range is
+        // unknown, so it is scaled linearly onto 0..255.
+        Bitmap grey(FreeImage_ConvertToType(source, FIT_BITMAP, TRUE));
+        return grey ? toEightBitLayout(grey.get()) : Bitmap();
+    }
+    }
+
+    const unsigned bitsPerPixel = FreeImage_GetBPP(source);
+    if (bitsPerPixel == 24 || bitsPerPixel == 32) return Bitmap(FreeImage_Clone(source));
+    if (bitsPerPixel <= 8) {
+        if (FreeImage_IsTransparent(source)) return Bitmap(FreeImage_ConvertTo32Bits(source));
+        if (hasGreyPalette(source)) return Bitmap(FreeImage_ConvertToGreyscale(source));
+    }
+    return Bitmap(FreeImage_ConvertTo24Bits(source));
+}
+
+// FreeImage rows run bottom-up and its channels lie in the platform's B,G,R,A order.
+bool copyIntoPixels(FIBITMAP* bitmap, ofPixels& pixels) {
+    const int width = int(FreeImage_GetWidth(bitmap));
+    const int height = int(FreeImage_GetHeight(bitmap));
+    const int channels = int(FreeImage_GetBPP(bitmap) / 8);
+    if (width <= 0 || height <= 0 || (channels != 1 && channels != 3 && channels != 4)) return false;
+    pixels.allocate(width, height, channels);
+    if (!pixels.isAllocated()) return false;
+    unsigned char* out = pixels.getData();
+    for (int y = 0; y < height; ++y) {
+        const BYTE* row = FreeImage_GetScanLine(bitmap, height - 1 - y);
+        if (channels == 1) {
+            std::memcpy(out, row, size_t(width));
+            out += width;
+            continue;
+        }
+        for (int x = 0; x < width; ++x, row += channels, out += channels) {
+            out[0] = row[FI_RGBA_RED];
+            out[1] = row[FI_RGBA_GREEN];
+            out[2] = row[FI_RGBA_BLUE];
+            if (channels == 4) out[3] = row[FI_RGBA_ALPHA];
+        }
+    }
+    return true;
+}
+
+Bitmap bitmapFromPixels(const ofPixels& pixels) {
+    const int width = pixels.getWidth();
+    const int height = pixels.getHeight();
+    const int channels = pixels.getNumChannels();
+    if (!pixels.isAllocated()) return Bitmap();
+    Bitmap bitmap(FreeImage_Allocate(width, height, channels * 8));
+    if (!bitmap) return bitmap;
+    if (channels == 1) {
+        // Rescaling treats an 8-bit picture as grey only with a grey ramp palette.
+        RGBQUAD* palette = FreeImage_GetPalette(bitmap.get());
+        for (int i = 0; i < 256; ++i) {
+            palette[i].rgbRed = palette[i].rgbGreen = palette[i].rgbBlue = BYTE(i);
+            palette[i].rgbReserved = 0;
+        }
+    }
+    const unsigned char* in = pixels.getData();
+    for (int y = 0; y < height; ++y) {
+        BYTE* row = FreeImage_GetScanLine(bitmap.get(), height - 1 - y);
+        if (channels == 1) {
+            std::memcpy(row, in, size_t(width));
+            in += width;
+            continue;
+        }
+        for (int x = 0; x < width; ++x, row += channels, in += channels) {
+            row[FI_RGBA_RED] = in[0];
+            row[FI_RGBA_GREEN] = in[1];
+            row[FI_RGBA_BLUE] = in[2];
+            if (channels == 4) row[FI_RGBA_ALPHA] = in[3];
+        }
+    }
+    return bitmap;
+}
+
+bool decodeFile(const std::string& path, const std::string& fileName, ofPixels& pixels) {
+    const FREE_IMAGE_FORMAT format = formatOf(path);
+    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return false;
+
+    // The header alone first: a few hundred bytes can declare a picture whose pixels
+    // would take gigabytes and minutes to decode. Plugins that can't stop at the
+    // header hand back the whole picture, which is then used as it is.
+    Bitmap bitmap(FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS));
+    if (!bitmap) return false;
+    const long long width = FreeImage_GetWidth(bitmap.get());
+    const long long height = FreeImage_GetHeight(bitmap.get());
+    if (width * height > of::priv::kMaxImagePixels) {
+        ofLogError("ofImage") << "loadImage(): \"" << fileName << "\" declares " << width << " x " << height
+                              << " pixels, more than this program accepts";
+        return false;
+    }
+    if (!FreeImage_HasPixels(bitmap.get())) {
+        bitmap.reset();
+        bool endedEarly = false;
+        jpegEndedEarly = &endedEarly;
+        bitmap.reset(FreeImage_Load(format, path.c_str(), 0));
+        jpegEndedEarly = nullptr;
+        if (endedEarly) return false;
+    }
+    if (!bitmap || !FreeImage_HasPixels(bitmap.get())) return false;
+
+    Bitmap eightBit = toEightBitLayout(bitmap.get());
+    bitmap.reset();
+    return eightBit && copyIntoPixels(eightBit.get(), pixels);
+}
+
+}  // namespace
+
+template <class PixelType>
+void ofPixels_<PixelType>::allocate(int newWidth, int newHeight, int newChannels) {
+    clear();
+    if (newWidth <= 0 || newHeight <= 0 || newChannels <= 0) return;
+    try {
+        data.assign(size_t(newWidth) * size_t(newHeight) * size_t(newChannels), PixelType(0));
+    } catch (const std::bad_alloc&) {
+        ofLogError("ofPixels") << "allocate(): not enough memory for " << newWidth << " x " << newHeight << " x "
+                               << newChannels;
+        return;
+    }
+    width = newWidth;
+    height = newHeight;
+    channels = newChannels;
+}
+
+template <class PixelType>
+void ofPixels_<PixelType>::clear() {
+    std::vector<PixelType>().swap(data);
+    width = height = channels = 0;
+}
+
+template <class PixelType>
+bool ofImage_<PixelType>::load(const std::string& fileName) {
+    static_assert(sizeof(PixelType) == 1, "pictures are decoded into 8-bit channels");
+    initFreeImage();
+    ofPixels_<PixelType> decoded;
+    bool loaded = false;
+    try {
+        loaded = decodeFile(ofToDataPath(fileName), fileName, decoded);
+    } catch (const std::bad_alloc&) {
+        loaded = false;
+    }
+    if (!loaded) {
+        pixels.clear();
+        ofLogError("ofImage") << "loadImage(): couldn't load image from \"" << fileName << "\"";
+        return false;
+    }
+    pixels = std::move(decoded);
+    return true;
+}
+
+template <class PixelType>
+void ofImage_<PixelType>::resize(int newWidth, int newHeight) {
+    if (newWidth == pixels.getWidth() && newHeight == pixels.getHeight()) return;
+    initFreeImage();
+    if (!pixels.isAllocated()) {
+        ofLogError("ofImage") << "getBmpFromPixels(): unable to get FIBITMAP from ofPixels";
+        ofLogError("ofImage") << "putBmpIntoPixels(): unable to set ofPixels from FIBITMAP";
+        return;
+    }
+    // The picture stays as it was unless the whole rescaled one could be made.
+    bool resized = false;
+    if (newWidth > 0 && newHeight > 0 && (long long)newWidth * newHeight <= of::priv::kMaxImagePixels) {
+        try {
+            Bitmap source = bitmapFromPixels(pixels);
+            Bitmap scaled(source ? FreeImage_Rescale(source.get(), newWidth, newHeight, FILTER_BICUBIC) : nullptr);
+            source.reset();
+            // FreeImage may widen grey to RGB on the way; the channel layout is ours to keep.
+            if (scaled && pixels.getNumChannels() == 1 && FreeImage_GetBPP(scaled.get()) != 8)
+                scaled.reset(FreeImage_ConvertToGreyscale(scaled.get()));
+            ofPixels_<PixelType> result;
+            if (scaled && int(FreeImage_GetBPP(scaled.get())) == pixels.getNumChannels() * 8 &&
+                copyIntoPixels(scaled.get(), result)) {
+                pixels = std::move(result);
+                resized = true;
+            }
+        } catch (const std::bad_alloc&) {
+            resized = false;
+        }
+    }
+    if (!resized)
+        ofLogError("ofImage") << "resize(): couldn't rescale " << pixels.getWidth() << " x " << pixels.getHeight()
+                              << " to " << newWidth << " x " << newHeight << "; the picture is unchanged";
+}
+
+template <class PixelType>
+void ofImage_<PixelType>::crop(int x, int y, int cropWidth, int cropHeight) {
+    if (!pixels.isAllocated()) return;
+    const int width = pixels.getWidth();
+    const int height = pixels.getHeight();
+    const int channels = pixels.getNumChannels();
+    cropWidth = std::clamp(cropWidth, 1, width);
+    cropHeight = std::clamp(cropHeight, 1, height);
+    // A window reaching past the picture keeps only the part that lies inside it.
+    x = std::clamp(x, 0, width - 1);
+    y = std::clamp(y, 0, height - 1);
+    cropWidth = std::min(cropWidth, width - x);
+    cropHeight = std::min(cropHeight, height - y);
+    if (x == 0 && y == 0 && cropWidth == width && cropHeight == height) return;
+
+    ofPixels_<PixelType> result;
+    result.allocate(cropWidth, cropHeight, channels);
+    if (!result.isAllocated()) return;
+    const size_t rowBytes = size_t(cropWidth) * size_t(channels);
+    for (int row = 0; row < cropHeight; ++row) {
+        const PixelType* from =
+            pixels.getData() + (size_t(y + row) * size_t(width) + size_t(x)) * size_t(channels);
+        std::memcpy(result.getData() + size_t(row) * rowBytes, from, rowBytes * sizeof(PixelType));
+    }
+    pixels = std::move(result);
+}
+
+template <class PixelType>
+void ofImage_<PixelType>::setFromPixels(const PixelType* source, int width, int height, int channels) {
+    if (!source || width <= 0 || height <= 0 || (channels != 1 && channels != 3 && channels != 4)) {
+        pixels.clear();
+        ofLogError("ofImage") << "setFromPixels(): can't take " << width << " x " << height << " pixels of "
+                              << channels << " channels";
+        return;
+    }
+    pixels.allocate(width, height, channels);
+    if (!pixels.isAllocated()) return;
+    std::memcpy(pixels.getData(), source, pixels.size() * sizeof(PixelType));
+}
+
+template class ofPixels_<unsigned char>;
+template class ofImage_<unsigned char>;
