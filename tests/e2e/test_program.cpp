@@ -75,7 +75,9 @@ protected:
         ASSERT_TRUE(program.start()) << program.errors();
     }
     void TearDown() override {
-        if (std::getenv("DISPLAY")) EXPECT_EQ(program.quit(), 0);
+        if (std::getenv("DISPLAY")) {
+            EXPECT_EQ(program.quit(), 0);
+        }
     }
     // Saves the mesh and reads it back.
     Ply savedMesh() {
@@ -154,7 +156,7 @@ fs::path writeWidePicture(const fs::path& folder) {
 }
 
 std::string dialogSearch(pid_t pid) {
-    return "xdotool search --sync --onlyvisible --pid " + std::to_string(pid) + " --name '^Select a jpg or png$'";
+    return "xdotool search --sync --all --onlyvisible --pid " + std::to_string(pid) + " --name '^Select a jpg or png$'";
 }
 
 TEST_F(Program, SpaceOpensTheDialogAndATypedPathReplacesThePicture) {
