@@ -68,62 +68,44 @@ void ofMainLoop::setCurrentWindow(const std::shared_ptr<ofAppBaseWindow>& window
     if (window) window->makeCurrent();
 }
 
-void ofMainLoop::attach(ofAppBaseWindow& window, ofBaseApp& a) {
-    ofCoreEvents& e = window.events();
-    constexpr int app = OF_EVENT_ORDER_APP;
-    ofAddListener(e.setup, &a, static_cast<void (ofBaseApp::*)(ofEventArgs&)>(&ofBaseApp::setup), app);
-    ofAddListener(e.update, &a, static_cast<void (ofBaseApp::*)(ofEventArgs&)>(&ofBaseApp::update), app);
-    ofAddListener(e.draw, &a, static_cast<void (ofBaseApp::*)(ofEventArgs&)>(&ofBaseApp::draw), app);
-    ofAddListener(e.exit, &a, static_cast<void (ofBaseApp::*)(ofEventArgs&)>(&ofBaseApp::exit), app);
-    ofAddListener(e.windowResized, &a, static_cast<void (ofBaseApp::*)(ofResizeEventArgs&)>(&ofBaseApp::windowResized), app);
+namespace {
+// The application's 21 handlers and the window events they go on, for attaching and
+// detaching alike.
+template <class Apply>
+void eachAttachment(ofCoreEvents& e, Apply apply) {
+    apply(e.setup, static_cast<void (ofBaseApp::*)(ofEventArgs&)>(&ofBaseApp::setup));
+    apply(e.update, static_cast<void (ofBaseApp::*)(ofEventArgs&)>(&ofBaseApp::update));
+    apply(e.draw, static_cast<void (ofBaseApp::*)(ofEventArgs&)>(&ofBaseApp::draw));
+    apply(e.exit, static_cast<void (ofBaseApp::*)(ofEventArgs&)>(&ofBaseApp::exit));
+    apply(e.windowResized, static_cast<void (ofBaseApp::*)(ofResizeEventArgs&)>(&ofBaseApp::windowResized));
     using Key = void (ofBaseApp::*)(ofKeyEventArgs&);
-    ofAddListener(e.keyPressed, &a, static_cast<Key>(&ofBaseApp::keyPressed), app);
-    ofAddListener(e.keyReleased, &a, static_cast<Key>(&ofBaseApp::keyReleased), app);
+    apply(e.keyPressed, static_cast<Key>(&ofBaseApp::keyPressed));
+    apply(e.keyReleased, static_cast<Key>(&ofBaseApp::keyReleased));
     using Mouse = void (ofBaseApp::*)(ofMouseEventArgs&);
-    ofAddListener(e.mouseMoved, &a, static_cast<Mouse>(&ofBaseApp::mouseMoved), app);
-    ofAddListener(e.mouseDragged, &a, static_cast<Mouse>(&ofBaseApp::mouseDragged), app);
-    ofAddListener(e.mousePressed, &a, static_cast<Mouse>(&ofBaseApp::mousePressed), app);
-    ofAddListener(e.mouseReleased, &a, static_cast<Mouse>(&ofBaseApp::mouseReleased), app);
-    ofAddListener(e.mouseScrolled, &a, static_cast<Mouse>(&ofBaseApp::mouseScrolled), app);
-    ofAddListener(e.mouseEntered, &a, static_cast<Mouse>(&ofBaseApp::mouseEntered), app);
-    ofAddListener(e.mouseExited, &a, static_cast<Mouse>(&ofBaseApp::mouseExited), app);
-    ofAddListener(e.messageEvent, &a, static_cast<void (ofBaseApp::*)(ofMessage&)>(&ofBaseApp::messageReceived), app);
-    ofAddListener(e.fileDragEvent, &a, static_cast<void (ofBaseApp::*)(ofDragInfo&)>(&ofBaseApp::dragged), app);
+    apply(e.mouseMoved, static_cast<Mouse>(&ofBaseApp::mouseMoved));
+    apply(e.mouseDragged, static_cast<Mouse>(&ofBaseApp::mouseDragged));
+    apply(e.mousePressed, static_cast<Mouse>(&ofBaseApp::mousePressed));
+    apply(e.mouseReleased, static_cast<Mouse>(&ofBaseApp::mouseReleased));
+    apply(e.mouseScrolled, static_cast<Mouse>(&ofBaseApp::mouseScrolled));
+    apply(e.mouseEntered, static_cast<Mouse>(&ofBaseApp::mouseEntered));
+    apply(e.mouseExited, static_cast<Mouse>(&ofBaseApp::mouseExited));
+    apply(e.messageEvent, static_cast<void (ofBaseApp::*)(ofMessage&)>(&ofBaseApp::messageReceived));
+    apply(e.fileDragEvent, static_cast<void (ofBaseApp::*)(ofDragInfo&)>(&ofBaseApp::dragged));
     using Touch = void (ofBaseApp::*)(ofTouchEventArgs&);
-    ofAddListener(e.touchDown, &a, static_cast<Touch>(&ofBaseApp::touchDown), app);
-    ofAddListener(e.touchMoved, &a, static_cast<Touch>(&ofBaseApp::touchMoved), app);
-    ofAddListener(e.touchUp, &a, static_cast<Touch>(&ofBaseApp::touchUp), app);
-    ofAddListener(e.touchDoubleTap, &a, static_cast<Touch>(&ofBaseApp::touchDoubleTap), app);
-    ofAddListener(e.touchCancelled, &a, static_cast<Touch>(&ofBaseApp::touchCancelled), app);
+    apply(e.touchDown, static_cast<Touch>(&ofBaseApp::touchDown));
+    apply(e.touchMoved, static_cast<Touch>(&ofBaseApp::touchMoved));
+    apply(e.touchUp, static_cast<Touch>(&ofBaseApp::touchUp));
+    apply(e.touchDoubleTap, static_cast<Touch>(&ofBaseApp::touchDoubleTap));
+    apply(e.touchCancelled, static_cast<Touch>(&ofBaseApp::touchCancelled));
+}
+}  // namespace
+
+void ofMainLoop::attach(ofAppBaseWindow& window, ofBaseApp& a) {
+    eachAttachment(window.events(), [&a](auto& event, auto method) { ofAddListener(event, &a, method, OF_EVENT_ORDER_APP); });
 }
 
 void ofMainLoop::detach(ofAppBaseWindow& window, ofBaseApp& a) {
-    ofCoreEvents& e = window.events();
-    constexpr int app = OF_EVENT_ORDER_APP;
-    ofRemoveListener(e.setup, &a, static_cast<void (ofBaseApp::*)(ofEventArgs&)>(&ofBaseApp::setup), app);
-    ofRemoveListener(e.update, &a, static_cast<void (ofBaseApp::*)(ofEventArgs&)>(&ofBaseApp::update), app);
-    ofRemoveListener(e.draw, &a, static_cast<void (ofBaseApp::*)(ofEventArgs&)>(&ofBaseApp::draw), app);
-    ofRemoveListener(e.exit, &a, static_cast<void (ofBaseApp::*)(ofEventArgs&)>(&ofBaseApp::exit), app);
-    ofRemoveListener(e.windowResized, &a, static_cast<void (ofBaseApp::*)(ofResizeEventArgs&)>(&ofBaseApp::windowResized), app);
-    using Key = void (ofBaseApp::*)(ofKeyEventArgs&);
-    ofRemoveListener(e.keyPressed, &a, static_cast<Key>(&ofBaseApp::keyPressed), app);
-    ofRemoveListener(e.keyReleased, &a, static_cast<Key>(&ofBaseApp::keyReleased), app);
-    using Mouse = void (ofBaseApp::*)(ofMouseEventArgs&);
-    ofRemoveListener(e.mouseMoved, &a, static_cast<Mouse>(&ofBaseApp::mouseMoved), app);
-    ofRemoveListener(e.mouseDragged, &a, static_cast<Mouse>(&ofBaseApp::mouseDragged), app);
-    ofRemoveListener(e.mousePressed, &a, static_cast<Mouse>(&ofBaseApp::mousePressed), app);
-    ofRemoveListener(e.mouseReleased, &a, static_cast<Mouse>(&ofBaseApp::mouseReleased), app);
-    ofRemoveListener(e.mouseScrolled, &a, static_cast<Mouse>(&ofBaseApp::mouseScrolled), app);
-    ofRemoveListener(e.mouseEntered, &a, static_cast<Mouse>(&ofBaseApp::mouseEntered), app);
-    ofRemoveListener(e.mouseExited, &a, static_cast<Mouse>(&ofBaseApp::mouseExited), app);
-    ofRemoveListener(e.messageEvent, &a, static_cast<void (ofBaseApp::*)(ofMessage&)>(&ofBaseApp::messageReceived), app);
-    ofRemoveListener(e.fileDragEvent, &a, static_cast<void (ofBaseApp::*)(ofDragInfo&)>(&ofBaseApp::dragged), app);
-    using Touch = void (ofBaseApp::*)(ofTouchEventArgs&);
-    ofRemoveListener(e.touchDown, &a, static_cast<Touch>(&ofBaseApp::touchDown), app);
-    ofRemoveListener(e.touchMoved, &a, static_cast<Touch>(&ofBaseApp::touchMoved), app);
-    ofRemoveListener(e.touchUp, &a, static_cast<Touch>(&ofBaseApp::touchUp), app);
-    ofRemoveListener(e.touchDoubleTap, &a, static_cast<Touch>(&ofBaseApp::touchDoubleTap), app);
-    ofRemoveListener(e.touchCancelled, &a, static_cast<Touch>(&ofBaseApp::touchCancelled), app);
+    eachAttachment(window.events(), [&a](auto& event, auto method) { ofRemoveListener(event, &a, method, OF_EVENT_ORDER_APP); });
 }
 
 void ofMainLoop::run(const std::shared_ptr<ofBaseApp>& newApp) {

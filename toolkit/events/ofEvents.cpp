@@ -14,26 +14,26 @@ namespace of::priv {
 void setCurrentCoreEvents(ofCoreEvents* events) { currentEvents = events; }
 }  // namespace of::priv
 
-void ofCoreEvents::disable() {
-    for (auto* e : {&setup, &update, &draw, &exit}) e->disable();
-    keyPressed.disable();
-    keyReleased.disable();
+void ofCoreEvents::setEnabled(bool enabled) {
+    auto apply = [enabled](auto& event) { enabled ? event.enable() : event.disable(); };
+    for (auto* e : {&setup, &update, &draw, &exit}) apply(*e);
+    apply(keyPressed);
+    apply(keyReleased);
     for (auto* e : {&mouseMoved, &mouseDragged, &mousePressed, &mouseReleased, &mouseScrolled, &mouseEntered, &mouseExited})
-        e->disable();
-    for (auto* e : {&touchDown, &touchUp, &touchMoved, &touchDoubleTap, &touchCancelled}) e->disable();
-    messageEvent.disable();
-    fileDragEvent.disable();
+        apply(*e);
+    for (auto* e : {&touchDown, &touchUp, &touchMoved, &touchDoubleTap, &touchCancelled}) apply(*e);
+    apply(messageEvent);
+    apply(fileDragEvent);
 }
 
-void ofCoreEvents::enable() {
-    for (auto* e : {&setup, &update, &draw, &exit}) e->enable();
-    keyPressed.enable();
-    keyReleased.enable();
-    for (auto* e : {&mouseMoved, &mouseDragged, &mousePressed, &mouseReleased, &mouseScrolled, &mouseEntered, &mouseExited})
-        e->enable();
-    for (auto* e : {&touchDown, &touchUp, &touchMoved, &touchDoubleTap, &touchCancelled}) e->enable();
-    messageEvent.enable();
-    fileDragEvent.enable();
+void ofCoreEvents::disable() { setEnabled(false); }
+void ofCoreEvents::enable() { setEnabled(true); }
+
+void ofCoreEvents::movePointer(int x, int y) {
+    previousMouseX = mouseX;
+    previousMouseY = mouseY;
+    mouseX = x;
+    mouseY = y;
 }
 
 void ofCoreEvents::notifySetup() {
@@ -77,39 +77,27 @@ void ofCoreEvents::notifyKeyReleased(int key, int keycode, int scancode, uint32_
 }
 
 void ofCoreEvents::notifyMousePressed(int x, int y, int button) {
-    previousMouseX = mouseX;
-    previousMouseY = mouseY;
-    mouseX = x;
-    mouseY = y;
+    movePointer(x, y);
     pressedButtons.insert(button);
     ofMouseEventArgs args(ofMouseEventArgs::Pressed, float(x), float(y), button);
     mousePressed.notify(args);
 }
 
 void ofCoreEvents::notifyMouseReleased(int x, int y, int button) {
-    previousMouseX = mouseX;
-    previousMouseY = mouseY;
-    mouseX = x;
-    mouseY = y;
+    movePointer(x, y);
     pressedButtons.erase(button);
     ofMouseEventArgs args(ofMouseEventArgs::Released, float(x), float(y), button);
     mouseReleased.notify(args);
 }
 
 void ofCoreEvents::notifyMouseDragged(int x, int y, int button) {
-    previousMouseX = mouseX;
-    previousMouseY = mouseY;
-    mouseX = x;
-    mouseY = y;
+    movePointer(x, y);
     ofMouseEventArgs args(ofMouseEventArgs::Dragged, float(x), float(y), button);
     mouseDragged.notify(args);
 }
 
 void ofCoreEvents::notifyMouseMoved(int x, int y) {
-    previousMouseX = mouseX;
-    previousMouseY = mouseY;
-    mouseX = x;
-    mouseY = y;
+    movePointer(x, y);
     ofMouseEventArgs args(ofMouseEventArgs::Moved, float(x), float(y), 0);
     mouseMoved.notify(args);
 }

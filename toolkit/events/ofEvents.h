@@ -137,6 +137,8 @@ public:
     bool getKeyPressed(int key = -1) const;
 
 private:
+    void setEnabled(bool enabled);
+    void movePointer(int x, int y);
     int mouseX = 0, mouseY = 0, previousMouseX = 0, previousMouseY = 0;
     std::set<int> pressedButtons;
     std::set<int> pressedKeys;
