@@ -60,8 +60,15 @@ Rgb pixelAt(int x, int y) {
 
 }  // namespace
 
+// Usage: make_colour_grid [--uniform] [output]. With --uniform the picture is one dark
+// grey: every pixel passes the lightness test at one depth, the benchmarks' worst case.
 int main(int argc, char** argv) {
-    const std::string output = argc > 1 ? argv[1] : MESHLING_DEFAULT_OUTPUT;
+    bool uniform = false;
+    std::string output = MESHLING_DEFAULT_OUTPUT;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--uniform") uniform = true;
+        else output = argv[i];
+    }
     FreeImage_Initialise(FALSE);
     FIBITMAP* bitmap = FreeImage_Allocate(kSize, kSize, 24);
     if (!bitmap) {
@@ -72,7 +79,7 @@ int main(int argc, char** argv) {
         // FreeImage stores the bottom row first.
         BYTE* row = FreeImage_GetScanLine(bitmap, kSize - 1 - y);
         for (int x = 0; x < kSize; ++x) {
-            const Rgb c = pixelAt(x, y);
+            const Rgb c = uniform ? Rgb{40, 40, 40} : pixelAt(x, y);
             row[3 * x + FI_RGBA_RED] = BYTE(c.r);
             row[3 * x + FI_RGBA_GREEN] = BYTE(c.g);
             row[3 * x + FI_RGBA_BLUE] = BYTE(c.b);
