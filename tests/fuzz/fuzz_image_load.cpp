@@ -1,0 +1,72 @@
+// Picture loading through FreeImage on arbitrary bytes, written to a temporary file
+// named .jpg or .png by the first byte, then the cover scale to 200 x 200 and the
+// centred crop that replacing the picture does. A picture that loads has 1, 3 or 4
+// channels and a positive size; one that scales crops to exactly 200 x 200.
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "ofFileUtils.h"
+#include "ofImage.h"
+
+namespace {
+constexpr int kSide = 200;
+
+void touchCorners(const ofImage& image) {
+    const int w = int(image.getWidth()), h = int(image.getHeight());
+    volatile unsigned sum = 0;
+    for (int y : {0, h - 1})
+        for (int x : {0, w - 1}) {
+            const ofColor_<unsigned char> c = image.getColor(x, y);
+            sum = sum + c.r + c.g + c.b + c.a;
+        }
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::silenceLog();
+    ofSetLogLevel(OF_LOG_VERBOSE);
+    ofSetDataPathRoot(fuzz::tempFolder().string());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const std::string name = (data[0] & 1) ? "input.png" : "input.jpg";
+    fuzz::writeFile(fuzz::tempFolder() / name, data + 1, size - 1);
+
+    ofImage image;
+    const bool loaded = image.load(name);
+    FUZZ_CHECK(loaded == image.isAllocated());
+    if (!loaded) {
+        FUZZ_CHECK(image.getWidth() == 0 && image.getHeight() == 0);
+        return 0;
+    }
+    const int channels = image.getPixels().getNumChannels();
+    FUZZ_CHECK(channels == 1 || channels == 3 || channels == 4);
+    FUZZ_CHECK(image.getWidth() > 0 && image.getHeight() > 0);
+    FUZZ_CHECK(image.getPixels().size() == size_t(image.getWidth()) * size_t(image.getHeight()) * size_t(channels));
+    touchCorners(image);
+
+    // The cover scale: the shorter side becomes 200, then the middle 200 x 200 is kept.
+    const float w = image.getWidth(), h = image.getHeight();
+    const float side = float(kSide);
+    const float scale = (side / h > side / w) ? side / h : side / w;
+    const int scaledWidth = int(std::round(w * scale));
+    const int scaledHeight = int(std::round(h * scale));
+    image.resize(scaledWidth, scaledHeight);
+    FUZZ_CHECK(image.getPixels().getNumChannels() == channels);
+    if (int(image.getWidth()) != scaledWidth || int(image.getHeight()) != scaledHeight) {
+        // A refused rescale leaves the picture as it was.
+        FUZZ_CHECK(image.getWidth() == w && image.getHeight() == h);
+        return 0;
+    }
+    image.crop((scaledWidth - kSide) / 2, (scaledHeight - kSide) / 2, kSide, kSide);
+    FUZZ_CHECK(int(image.getWidth()) == kSide && int(image.getHeight()) == kSide);
+    FUZZ_CHECK(image.getPixels().getNumChannels() == channels);
+    FUZZ_CHECK(image.getPixels().size() == size_t(kSide) * kSide * size_t(channels));
+    touchCorners(image);
+    return 0;
+}

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang into build-fuzz/ and runs each one for a
+# bounded time on a copy of its seed corpus (tests/fuzz/corpus/<target>/), so the
+# committed corpus never changes. Fails on any crash, sanitizer report, leak, timeout
+# or failed check; the input that failed is kept in build-fuzz/fuzz-artifacts/.
+# Usage: tools/fuzz-smoke.sh [seconds per target, default 45]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-45}"
+targets=(fuzz_settings_text fuzz_settings_load fuzz_image_load fuzz_create_mesh)
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# The build's own lines only when it fails: the step's output is the fuzzing summary.
+if ! { CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMESHLING_FUZZ=ON \
+         -DBUILD_TESTING=OFF && cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]}"; } \
+     >"$work/build.log" 2>&1; then
+  cat "$work/build.log" >&2
+  echo "fuzz-smoke: the build failed" >&2
+  exit 1
+fi
+if grep -q 'warning:' "$work/build.log"; then
+  grep -A3 'warning:' "$work/build.log" >&2
+  echo "fuzz-smoke: the build has warnings" >&2
+  exit 1
+fi
+artifacts="$PWD/build-fuzz/fuzz-artifacts"
+mkdir -p "$artifacts"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+
+failed=()
+for target in "${targets[@]}"; do
+  cp -r "tests/fuzz/corpus/$target" "$work/$target"
+  echo "fuzz-smoke: $target for ${seconds}s"
+  # -runs caps the fast targets; -max_total_time caps the slow ones.
+  if ! build-fuzz/tests/fuzz/"$target" "$work/$target" -runs=500000 -max_total_time="$seconds" \
+      -max_len=4096 -timeout=20 -rss_limit_mb=2560 -print_final_stats=1 \
+      -artifact_prefix="$artifacts/$target-" >"$work/$target.log" 2>&1; then
+    tail -n 60 "$work/$target.log" >&2
+    failed+=("$target")
+  else
+    grep -E '^Done' "$work/$target.log" | sed "s/^/  /"
+  fi
+done
+
+if ((${#failed[@]})); then
+  echo "fuzz-smoke: failed: ${failed[*]} (inputs in $artifacts)" >&2
+  exit 1
+fi
+echo "fuzz-smoke: all targets passed"
