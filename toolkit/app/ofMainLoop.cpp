@@ -141,6 +141,8 @@ void ofMainLoop::loopOnce() {
         }
         setCurrentWindow(window);
         window->update();
+        // What the update wrote (a full build's lines) goes out before the frame is drawn.
+        of::priv::flushLog();
         window->draw();
         of::priv::incrementFrameNum();
         window->pollEvents();
