@@ -15,15 +15,16 @@ for run in 1 2 3; do
   start=$(date +%s%N)
   HOME="$work" "$work/meshling" >"$work/out.txt" 2>&1 &
   pid=$!
-  # The build's lines are written out by the end of its frame: the output stops
-  # growing there. Take the moment of its last growth.
-  size=0 end=$start quiet=0
-  while (( quiet < 100 )); do
-    sleep 0.01
+  # The build's lines are written out as its frame's update ends, and then the output
+  # stops growing: the file's last modification is the end of the build.
+  size=0 quiet=0
+  while (( quiet < 20 )); do
+    sleep 0.05
     now=$(stat -c %s "$work/out.txt")
-    if (( now != size )); then size=$now end=$(date +%s%N) quiet=0
+    if (( now != size )); then size=$now quiet=0
     elif grep -q 'Changed summit' "$work/out.txt"; then quiet=$((quiet + 1)); fi
   done
+  end=$(date -r "$work/out.txt" +%s%N)
   kill -TERM $pid; wait $pid || true
   echo "run $run: $(( (end - start) / 1000000 )) ms to the end of the first full build," \
        "$(grep -c '] distance ' "$work/out.txt") pairs"
