@@ -13,6 +13,7 @@ test_packages=(
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils libgl1-mesa-dri mesa-utils
   clang libclang-rt-14-dev
+  python3-open3d
 )
 
 want=("${packages[@]}")
