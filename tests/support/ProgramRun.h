@@ -38,6 +38,8 @@ public:
     // Standard output and error as captured so far.
     std::string output() const;
     std::string errors() const;
+    // Where standard output is captured, for runs whose output is too large to read whole.
+    std::filesystem::path outputFile() const { return captureDir / "stdout"; }
 
     // The id of the child's first visible window, 0 when none appears within `limit` or
     // the child ends first.

@@ -1,10 +1,12 @@
 // The PLY writer, byte for byte, and how it treats the data folder.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -324,4 +326,68 @@ TEST(PlyWriterFolder, UnopenableNameIsLeftUntouchedSilently) {
     EXPECT_TRUE(fs::is_directory(data.path() / "mesh.ply"));
     EXPECT_EQ(data.read("mesh.ply/inside"), "kept");
     EXPECT_TRUE(log.lines.empty());
+}
+
+namespace {
+
+// A write that fails part way, as on a full disk: files of this process may not grow
+// past `bytes` (writes beyond fail with EFBIG instead of raising SIGXFSZ).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit saved{};
+    void (*previousHandler)(int) = SIG_DFL;
+};
+
+ofMesh severalKilobytes() {
+    std::vector<ofVec3f> vertices;
+    for (int i = 0; i < 1000; ++i) vertices.emplace_back(float(i), float(2 * i), 0.5f);
+    return linesMesh(vertices);
+}
+
+}  // namespace
+
+TEST(PlyWriterFolder, FailedWriteKeepsTheEarlierSaveWholeAndIsReported) {
+    TempDir data;
+    data.write("mesh.ply", "earlier save\n");
+    fs::permissions(data.path() / "mesh.ply", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    LogCapture log;
+    {
+        FileSizeLimit limit(4096);
+        severalKilobytes().save("mesh.ply", false);
+    }
+    EXPECT_EQ(data.read("mesh.ply"), "earlier save\n");
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].text,
+              "[ error ] ofMesh: save(): couldn't write \"" + data.file("mesh.ply") + "\": File too large");
+    EXPECT_TRUE(log.lines[0].toStandardError);
+    // Nothing is left beside it, and a save that fits replaces it with its mode kept.
+    EXPECT_EQ(std::distance(fs::directory_iterator(data.path()), fs::directory_iterator()), 1);
+    linesMesh({{1, 2, 3}}).save("mesh.ply", false);
+    EXPECT_EQ(data.read("mesh.ply"), "ply\nformat ascii 1.0\nelement vertex 1\n" + xyzHeader + "end_header\n1 2 3\n");
+    EXPECT_EQ(fs::status(data.path() / "mesh.ply").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST(PlyWriterFolder, NameThatIsALinkIsWrittenThroughAndAFailureReported) {
+    TempDir data;
+    fs::create_symlink("/dev/full", data.path() / "mesh.ply");
+    LogCapture log;
+    linesMesh({{1, 2, 3}}).save("mesh.ply", false);
+    EXPECT_TRUE(fs::is_symlink(data.path() / "mesh.ply"));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].text,
+              "[ error ] ofMesh: save(): couldn't write \"" + data.file("mesh.ply") + "\": No space left on device");
 }

@@ -1,8 +1,10 @@
 // The panel's settings file through ofXml over Poco's DOM: the bytes of each save, what
 // each load sets and logs, and the text forms of the two values.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <climits>
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -228,6 +230,32 @@ TEST(SettingsSave, AFileThatCantBeWrittenGivesFalseAndNoLine) {
     EXPECT_FALSE(s.xml.save("settings.xml"));
     EXPECT_TRUE(log.lines.empty());
     EXPECT_TRUE(std::filesystem::is_directory(data.path() / "settings.xml"));
+}
+
+TEST(SettingsSave, AWriteThatFailsPartWayKeepsTheEarlierFileWhole) {
+    // Files may not grow past 16 bytes, as on a full disk (EFBIG rather than SIGXFSZ).
+    const std::string earlier = "<group>\n\t<Max_distance>12</Max_distance>\n</group>\n";
+    TempDir data;
+    data.write("settings.xml", earlier);
+    Settings s;
+    s.quietly(Color(1, 2, 3, 255), 18);
+    LogCapture log;
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &limited);
+    s.xml.load("settings.xml");
+    s.xml.serialize(s.group);
+    const bool saved16 = s.xml.save("settings.xml");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(saved16);
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(data.read("settings.xml"), earlier);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data.path()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(SettingsSave, AnEmptyDocumentHasNoText) {

@@ -18,6 +18,7 @@
 
 #include "ofFile.h"
 #include "ofFileUtils.h"
+#include "ofLog.h"
 #include "ofMesh.h"
 
 namespace fs = std::filesystem;
@@ -69,15 +70,18 @@ public:
         cursor = std::to_chars(cursor, bufferEnd(), unsigned(value)).ptr;
     }
 
+    // The system's error number of the first write that failed, 0 when none did.
+    int error() const { return failure; }
+
     void flush() {
         const char* data = buffer.data();
         size_t left = used;
-        while (left > 0 && !failed) {
+        while (left > 0 && failure == 0) {
             ssize_t written = ::write(fd, data, left);
             if (written < 0) {
                 if (errno == EINTR) continue;
-                // The caller reports nothing; stop writing rather than loop on an error.
-                failed = true;
+                // Stop writing rather than loop on an error; the caller reports it.
+                failure = errno;
                 break;
             }
             data += written;
@@ -106,7 +110,7 @@ private:
     size_t used = 0;
     char* cursor = nullptr;
     bool first = true;
-    bool failed = false;
+    int failure = 0;
 };
 
 uint8_t channelByte(float channel) {
@@ -130,10 +134,12 @@ void ofMesh::save(const std::string& path, bool useBinary) const {
         !ofDirectory::createDirectory(folder, false, true))
         return;
 
-    // Opened in place, not written aside and renamed: a file the user made read-only
-    // stays as it is.
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Written aside and renamed over the earlier save only when every byte is down, so
+    // a full disk can't leave it half-written; a read-only file stays as it is, silently.
+    of::priv::FileReplacement replacement(file);
+    const int fd = replacement.descriptor();
     if (fd < 0) return;
+    int writeError = 0;
 
     const bool triangles = mode == OF_PRIMITIVE_TRIANGLES;
     const size_t numVertices = vertices.size();
@@ -238,6 +244,9 @@ void ofMesh::save(const std::string& path, bool useBinary) const {
             out.countValue(indices[2 * e + 1]);
             out.end();
         }
+        out.flush();
+        writeError = out.error();
     }
-    ::close(fd);
+    if (int error = replacement.commit(writeError))
+        ofLogError("ofMesh") << "save(): couldn't write \"" << file.string() << "\": " << std::strerror(error);
 }

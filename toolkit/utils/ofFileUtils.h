@@ -14,4 +14,29 @@ std::string ofGetDataPathRoot();
 namespace of::priv {
 // The folder holding the running executable.
 std::filesystem::path executableFolder();
+
+// Replaces a file whole or not at all: the bytes go to a temporary file beside it, which
+// commit() renames over it, so a write that fails part way (a full disk) leaves an earlier
+// file as it was. A file that can't be opened for writing (read-only) is not replaced.
+// Where no temporary file can be made beside it (a folder without write permission) or
+// the name is no regular file (a link, a device), the file is written in place.
+class FileReplacement {
+public:
+    explicit FileReplacement(const std::filesystem::path& target);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // Where to write; -1 when the file can't be written at all.
+    int descriptor() const { return fd; }
+    // Closes, then renames the temporary file over the target; 0 on success, else the
+    // system's error number. `writeError` is the caller's own write failure, if any: the
+    // temporary file is then removed and that error returned.
+    int commit(int writeError = 0);
+
+private:
+    std::filesystem::path target;
+    std::filesystem::path temporary;
+    int fd = -1;
+};
 }  // namespace of::priv

@@ -1,5 +1,8 @@
 #include "ofXml.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -110,11 +113,22 @@ bool ofXml::save(const std::string& path) const {
     if (full.has_parent_path() && !fs::exists(full.parent_path(), error))
         fs::create_directories(full.parent_path(), error);
     std::string text = toString();
-    std::ofstream out(full, std::ios::binary | std::ios::trunc);
-    if (!out.is_open()) return false;
-    out.write(text.data(), std::streamsize(text.size()));
-    out.close();
-    return !out.fail();
+    // Written aside and renamed over the earlier file only when whole: a failed write
+    // (a full disk) leaves the user's settings readable.
+    of::priv::FileReplacement replacement(full);
+    const int fd = replacement.descriptor();
+    if (fd < 0) return false;
+    int writeError = 0;
+    for (size_t done = 0; done < text.size();) {
+        ssize_t written = ::write(fd, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) {
+            writeError = errno;
+            break;
+        }
+        done += size_t(written);
+    }
+    return replacement.commit(writeError) == 0;
 }
 
 std::string ofXml::toString() const {
