@@ -21,3 +21,8 @@ for _ in $(seq 100); do [[ -s "$displayfile" ]] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$displayfile")"
 # One at a time: these tests move the pointer and the keyboard focus of one display.
 ctest --test-dir build -L 'display|e2e' --output-on-failure --timeout 600
+
+# The same suites built with AddressSanitizer and UndefinedBehaviorSanitizer, on the
+# same display, then each fuzz target for a bounded time on its seed corpus.
+tools/test-sanitized.sh
+tools/fuzz-smoke.sh

@@ -116,6 +116,9 @@ TEST_F(Program, DistanceDragToTheRightEndBuildsAtTwentyAfterTheNextClick) {
 
 TEST_F(Program, SaveIconWritesTheSettingsAndLoadIconBringsEditedValuesBack) {
     program.click(kSaveIconX, kIconY);
+    // The click is handled at the program's next frame, after xdotool has returned.
+    for (int i = 0; i < 200 && !fs::exists(program.data() / "settings.xml"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(fs::exists(program.data() / "settings.xml"));
     program.settle();
     EXPECT_EQ(readFile(program.data() / "settings.xml"),

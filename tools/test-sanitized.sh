@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds Meshling, its libraries and every test with AddressSanitizer and
+# UndefinedBehaviorSanitizer into build-asan/, then runs the unit tests and, when
+# DISPLAY names a display, the display and end-to-end tests on it. Leak detection is
+# on; tests/sanitizers/lsan.supp names the system libraries whose own leaks are let
+# through. Called by tools/test.sh after the normal run, with its display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+build="$root/build-asan"
+
+started=$SECONDS
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMESHLING_SANITIZE=ON >/dev/null
+cmake --build "$build" -j"$(nproc)"
+# Keeps Mesa's driver loaded until exit (see the file); not itself sanitized.
+cc -shared -fPIC -O2 -Wall -Wextra -o "$build/keep_gl_driver.so" tests/sanitizers/keep_gl_driver.c -ldl
+echo "sanitized build: $((SECONDS - started)) s"
+
+# Exported, so that the program that the end-to-end tests start runs under the same
+# options. verify_asan_link_order=0 lets the small driver-keeping library come first.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:exitcode=23:strict_string_checks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1:verify_asan_link_order=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
+# The dialog and the program write into HOME; keep them off the user's settings.
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+export HOME="$home" GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+
+started=$SECONDS
+ctest --test-dir "$build" -L unit -j"$(nproc)" --output-on-failure --timeout 600
+echo "sanitized unit tests: $((SECONDS - started)) s"
+
+if [[ -z "${DISPLAY:-}" ]]; then
+    echo "DISPLAY is not set: the sanitized display and end-to-end tests did not run"
+    exit 0
+fi
+started=$SECONDS
+# One at a time: these tests move the pointer and the keyboard focus of one display.
+# The soak test is left out: it compares the program's resident memory from round to
+# round, and the sanitizer's allocator (its quarantine of freed blocks) makes that
+# figure grow whatever the program does.
+LD_PRELOAD="$build/keep_gl_driver.so${LD_PRELOAD:+:$LD_PRELOAD}" \
+    ctest --test-dir "$build" -L 'display|e2e' -E '^Soak\.' --output-on-failure --timeout 1200
+echo "sanitized display and end-to-end tests: $((SECONDS - started)) s"
