@@ -32,30 +32,32 @@ void ofxBaseGui::setSize(float width, float height) {
     setNeedsRedraw();
 }
 
+namespace {
+// The panel's seven mouse listeners, for registering and unregistering alike.
+template <class Apply>
+void eachMouseListener(ofCoreEvents& events, Apply apply) {
+    apply(events.mouseMoved, &ofxBaseGui::mouseMoved);
+    apply(events.mousePressed, &ofxBaseGui::mousePressed);
+    apply(events.mouseDragged, &ofxBaseGui::mouseDragged);
+    apply(events.mouseReleased, &ofxBaseGui::mouseReleased);
+    apply(events.mouseScrolled, &ofxBaseGui::mouseScrolled);
+    apply(events.mouseEntered, &ofxBaseGui::mouseEntered);
+    apply(events.mouseExited, &ofxBaseGui::mouseExited);
+}
+}  // namespace
+
 void ofxBaseGui::registerMouseEvents() {
-    ofCoreEvents& events = ofEvents();
-    const int priority = OF_EVENT_ORDER_BEFORE_APP;
-    ofAddListener(events.mouseMoved, this, &ofxBaseGui::mouseMoved, priority);
-    ofAddListener(events.mousePressed, this, &ofxBaseGui::mousePressed, priority);
-    ofAddListener(events.mouseDragged, this, &ofxBaseGui::mouseDragged, priority);
-    ofAddListener(events.mouseReleased, this, &ofxBaseGui::mouseReleased, priority);
-    ofAddListener(events.mouseScrolled, this, &ofxBaseGui::mouseScrolled, priority);
-    ofAddListener(events.mouseEntered, this, &ofxBaseGui::mouseEntered, priority);
-    ofAddListener(events.mouseExited, this, &ofxBaseGui::mouseExited, priority);
+    eachMouseListener(ofEvents(), [this](auto& event, auto method) {
+        ofAddListener(event, this, method, OF_EVENT_ORDER_BEFORE_APP);
+    });
     registeredForMouse = true;
 }
 
 void ofxBaseGui::unregisterMouseEvents() {
     if (!registeredForMouse) return;
-    ofCoreEvents& events = ofEvents();
-    const int priority = OF_EVENT_ORDER_BEFORE_APP;
-    ofRemoveListener(events.mouseMoved, this, &ofxBaseGui::mouseMoved, priority);
-    ofRemoveListener(events.mousePressed, this, &ofxBaseGui::mousePressed, priority);
-    ofRemoveListener(events.mouseDragged, this, &ofxBaseGui::mouseDragged, priority);
-    ofRemoveListener(events.mouseReleased, this, &ofxBaseGui::mouseReleased, priority);
-    ofRemoveListener(events.mouseScrolled, this, &ofxBaseGui::mouseScrolled, priority);
-    ofRemoveListener(events.mouseEntered, this, &ofxBaseGui::mouseEntered, priority);
-    ofRemoveListener(events.mouseExited, this, &ofxBaseGui::mouseExited, priority);
+    eachMouseListener(ofEvents(), [this](auto& event, auto method) {
+        ofRemoveListener(event, this, method, OF_EVENT_ORDER_BEFORE_APP);
+    });
     registeredForMouse = false;
 }
 

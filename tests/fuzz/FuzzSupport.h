@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "ofFileUtils.h"
 #include "ofLog.h"
 
 #define FUZZ_CHECK(condition)                                                                   \
@@ -62,6 +63,14 @@ inline void writeFile(const std::filesystem::path& path, const uint8_t* data, si
     if (size) out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     out.close();
     FUZZ_CHECK(!out.fail());
+}
+
+// For targets that read files: every line formatted but dropped (verbose ones too, so
+// that their formatting runs), and the data folder in this process's own folder.
+inline void useTempDataFolder() {
+    silenceLog();
+    ofSetLogLevel(OF_LOG_VERBOSE);
+    ofSetDataPathRoot(tempFolder().string());
 }
 
 }  // namespace fuzz

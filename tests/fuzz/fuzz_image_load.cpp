@@ -26,9 +26,7 @@ void touchCorners(const ofImage& image) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::silenceLog();
-    ofSetLogLevel(OF_LOG_VERBOSE);
-    ofSetDataPathRoot(fuzz::tempFolder().string());
+    fuzz::useTempDataFolder();
     return 0;
 }
 

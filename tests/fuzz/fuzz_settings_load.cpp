@@ -36,9 +36,7 @@ void checkDistance(const Settings& settings) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::silenceLog();
-    ofSetLogLevel(OF_LOG_VERBOSE);
-    ofSetDataPathRoot(fuzz::tempFolder().string());
+    fuzz::useTempDataFolder();
     return 0;
 }
 
