@@ -1,6 +1,6 @@
 #pragma once
 // Pictures of 8-bit pixels, top row first: one grey channel, RGB or RGBA, as decoded.
-// Decoding, rescaling and cropping go through FreeImage.
+// Decoding and rescaling go through FreeImage; cropping copies rows.
 
 #include <string>
 #include <vector>
