@@ -64,26 +64,28 @@ void ofEasyCam::mouseScrolled(ofMouseEventArgs& mouse) {
     of::priv::scrollCamera(state, mouse.scrollY);
 }
 
+namespace {
+// The camera's update and mouse listeners, for hooking and unhooking alike.
+template <class Apply>
+void eachListener(ofCoreEvents& events, Apply apply) {
+    apply(events.update, &ofEasyCam::update);
+    apply(events.mouseDragged, &ofEasyCam::mouseDragged);
+    apply(events.mousePressed, &ofEasyCam::mousePressed);
+    apply(events.mouseReleased, &ofEasyCam::mouseReleased);
+    apply(events.mouseScrolled, &ofEasyCam::mouseScrolled);
+}
+}  // namespace
+
 void ofEasyCam::addListeners() {
     hookedEvents = &ofEvents();
-    ofCoreEvents& events = *hookedEvents;
-    ofAddListener(events.update, this, &ofEasyCam::update, listenerPriority);
-    ofAddListener(events.mouseDragged, this, &ofEasyCam::mouseDragged, listenerPriority);
-    ofAddListener(events.mousePressed, this, &ofEasyCam::mousePressed, listenerPriority);
-    ofAddListener(events.mouseReleased, this, &ofEasyCam::mouseReleased, listenerPriority);
-    ofAddListener(events.mouseScrolled, this, &ofEasyCam::mouseScrolled, listenerPriority);
+    eachListener(*hookedEvents, [this](auto& event, auto method) { ofAddListener(event, this, method, listenerPriority); });
 }
 
 void ofEasyCam::removeListeners() {
     // A window that has gone away took its events with it; only the current events (the
     // window's, or the fallback ones) are known to be alive still.
     if (!hookedEvents || hookedEvents != &ofEvents()) return;
-    ofCoreEvents& events = *hookedEvents;
-    ofRemoveListener(events.update, this, &ofEasyCam::update, listenerPriority);
-    ofRemoveListener(events.mouseDragged, this, &ofEasyCam::mouseDragged, listenerPriority);
-    ofRemoveListener(events.mousePressed, this, &ofEasyCam::mousePressed, listenerPriority);
-    ofRemoveListener(events.mouseReleased, this, &ofEasyCam::mouseReleased, listenerPriority);
-    ofRemoveListener(events.mouseScrolled, this, &ofEasyCam::mouseScrolled, listenerPriority);
+    eachListener(*hookedEvents, [this](auto& event, auto method) { ofRemoveListener(event, this, method, listenerPriority); });
     hookedEvents = nullptr;
 }
 
