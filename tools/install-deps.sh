@@ -11,7 +11,7 @@ packages=(
 )
 test_packages=(
   libgtest-dev googletest libbenchmark-dev
-  xvfb xauth xdotool x11-utils libgl1-mesa-dri mesa-utils
+  xvfb xauth xdotool x11-utils libx11-dev libgl1-mesa-dri mesa-utils
   clang libclang-rt-14-dev
   python3-open3d
 )

@@ -40,6 +40,7 @@ void ofEasyCam::update(ofEventArgs&) {
 }
 
 void ofEasyCam::mousePressed(ofMouseEventArgs& mouse) {
+    pressCountAtPress = pressCount();
     if (!mouseInput) return;
     loadPose();
     of::priv::pressCamera(state, glm::vec2(mouse.x, mouse.y), mouse.button, ofGetKeyPressed(panKey));
@@ -48,6 +49,7 @@ void ofEasyCam::mousePressed(ofMouseEventArgs& mouse) {
 void ofEasyCam::mouseDragged(ofMouseEventArgs& mouse) {
     if (!mouseInput) return;
     loadPose();
+    dropUnseenPress();
     of::priv::dragCamera(state, glm::vec2(mouse.x, mouse.y));
     storePose();
 }
@@ -55,6 +57,7 @@ void ofEasyCam::mouseDragged(ofMouseEventArgs& mouse) {
 void ofEasyCam::mouseReleased(ofMouseEventArgs& mouse) {
     if (!mouseInput) return;
     loadPose();
+    dropUnseenPress();
     of::priv::releaseCamera(state, glm::vec2(mouse.x, mouse.y), ofGetElapsedTimeMillis());
     storePose();
 }
@@ -62,6 +65,15 @@ void ofEasyCam::mouseReleased(ofMouseEventArgs& mouse) {
 void ofEasyCam::mouseScrolled(ofMouseEventArgs& mouse) {
     if (!mouseInput) return;
     of::priv::scrollCamera(state, mouse.scrollY);
+}
+
+uint64_t ofEasyCam::pressCount() const { return (hookedEvents ? *hookedEvents : ofEvents()).getMousePressCount(); }
+
+void ofEasyCam::dropUnseenPress() {
+    // A later press went to a listener ahead of the camera (the panel) and was taken
+    // there: the press the camera holds ended out of its sight, so its drags and its
+    // release belong to that other press.
+    if (pressCount() != pressCountAtPress) of::priv::abandonDrag(state);
 }
 
 namespace {

@@ -65,6 +65,10 @@ private:
     // what the renderer and callers see.
     void loadPose();
     void storePose();
+    // The window's count of presses, and the drag's end when a press since the camera's
+    // own was taken by someone else.
+    uint64_t pressCount() const;
+    void dropUnseenPress();
 
     of::priv::EasyCamState state;
     char panKey = 'm';
@@ -72,4 +76,5 @@ private:
     bool mouseInput = true;
     bool distancePending = false;
     ofCoreEvents* hookedEvents = nullptr;
+    uint64_t pressCountAtPress = 0;
 };

@@ -174,6 +174,8 @@ void releaseCamera(EasyCamState& state, glm::vec2 pointer, uint64_t nowMillis) {
     state.motion = OrbitMotion::None;
 }
 
+void abandonDrag(EasyCamState& state) { state.motion = OrbitMotion::None; }
+
 void scrollCamera(EasyCamState& state, float scrollY) { state.pendingScrolls.push_back(scrollY); }
 
 void updateCamera(EasyCamState& state) {

@@ -100,6 +100,9 @@ struct EasyCamState {
 void pressCamera(EasyCamState& state, glm::vec2 pointer, int button, bool panKeyHeld);
 void dragCamera(EasyCamState& state, glm::vec2 pointer);
 void releaseCamera(EasyCamState& state, glm::vec2 pointer, uint64_t nowMillis);
+// Forgets the drag under way where it stands, with no inertia: its press has ended
+// without the camera seeing the release.
+void abandonDrag(EasyCamState& state);
 void scrollCamera(EasyCamState& state, float scrollY);
 // Once per frame: pending wheel steps, then one step of inertia.
 void updateCamera(EasyCamState& state);

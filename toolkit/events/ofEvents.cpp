@@ -79,6 +79,7 @@ void ofCoreEvents::notifyKeyReleased(int key, int keycode, int scancode, uint32_
 void ofCoreEvents::notifyMousePressed(int x, int y, int button) {
     movePointer(x, y);
     pressedButtons.insert(button);
+    ++mousePressCount;
     ofMouseEventArgs args(ofMouseEventArgs::Pressed, float(x), float(y), button);
     mousePressed.notify(args);
 }

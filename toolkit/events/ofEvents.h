@@ -135,6 +135,9 @@ public:
     int getPreviousMouseY() const { return previousMouseY; }
     bool getMousePressed(int button = -1) const;
     bool getKeyPressed(int key = -1) const;
+    // How many presses the window has posted so far, whoever took them: a listener that
+    // remembers the count at its press can tell whether a later press went elsewhere.
+    uint64_t getMousePressCount() const { return mousePressCount; }
 
 private:
     void setEnabled(bool enabled);
@@ -142,6 +145,7 @@ private:
     int mouseX = 0, mouseY = 0, previousMouseX = 0, previousMouseY = 0;
     std::set<int> pressedButtons;
     std::set<int> pressedKeys;
+    uint64_t mousePressCount = 0;
 };
 
 // The core events of the current window. Without a window, those of a fallback

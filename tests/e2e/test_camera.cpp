@@ -1,0 +1,43 @@
+// The orbit camera as a user drives it in the built program: what the window shows
+// below the panel after presses on and beside the panel.
+#include <gtest/gtest.h>
+
+#include "RunningProgram.h"
+#include "WindowPixels.h"
+
+namespace {
+
+// Window pixels of the panel as it starts at (10, 10); the sculpture fills the rest.
+constexpr int kHeaderX = 60, kHeaderY = 19;
+constexpr int kSaveIconX = 201, kIconY = 18;
+constexpr int kBelowThePanel = 160;
+
+class Camera : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
+        ASSERT_TRUE(program.start()) << program.errors();
+    }
+    WindowPixels shown() {
+        program.settle();
+        return readWindowPixels(program.window());
+    }
+    RunningProgram program;
+};
+
+TEST_F(Camera, APressTakenByThePanelEndsThePressTheCameraStillHeld) {
+    program.click(kHeaderX, kHeaderY);  // its press reaches the camera, its release the panel only
+    const WindowPixels before = shown();
+    ASSERT_FALSE(before.empty());
+    // A press on the save icon, a few pixels of movement while it is held, a release.
+    program.drag({{kSaveIconX, kIconY}, {kSaveIconX + 2, kIconY + 1}, {kSaveIconX + 4, kIconY + 2}});
+    const WindowPixels after = shown();
+    EXPECT_EQ(after.changedBelow(before, kBelowThePanel), 0u);
+
+    // The same window does follow a drag of the camera's own.
+    program.drag({{500, 500}, {540, 560}});
+    EXPECT_GT(shown().changedBelow(after, kBelowThePanel), 10000u);
+    EXPECT_EQ(program.quit(), 0) << program.errors();
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+#include "WindowPixels.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+
+size_t WindowPixels::changedBelow(const WindowPixels& other, int firstRow) const {
+    if (width != other.width || height != other.height) return pixels.size();
+    size_t changed = 0;
+    for (size_t i = size_t(std::max(firstRow, 0)) * size_t(width); i < pixels.size(); ++i)
+        changed += pixels[i] != other.pixels[i];
+    return changed;
+}
+
+WindowPixels readWindowPixels(unsigned long window) {
+    WindowPixels result;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return result;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, Window(window), &attributes)) {
+        if (XImage* image = XGetImage(display, Window(window), 0, 0, unsigned(attributes.width),
+                                      unsigned(attributes.height), AllPlanes, ZPixmap)) {
+            result.width = attributes.width;
+            result.height = attributes.height;
+            result.pixels.reserve(size_t(result.width) * size_t(result.height));
+            for (int y = 0; y < result.height; ++y)
+                for (int x = 0; x < result.width; ++x)
+                    result.pixels.push_back(uint32_t(XGetPixel(image, x, y) & 0xffffff));
+            XDestroyImage(image);
+        }
+    }
+    XCloseDisplay(display);
+    return result;
+}

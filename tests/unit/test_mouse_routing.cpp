@@ -1,0 +1,73 @@
+// Presses that the panel takes and presses that reach the camera, on the real
+// application: the camera moves only with drags of a press it saw itself.
+#include <gtest/gtest.h>
+
+#include "AppHarness.h"
+
+namespace {
+
+// Places on the panel as it starts at (10, 10).
+constexpr int kHeaderX = 60, kHeaderY = 19;        // the header, left of its icons
+constexpr int kSaveIconX = 201, kIconY = 18;       // the save icon
+constexpr int kTitleBarX = 100, kTitleBarY = 38;   // the colour group's title bar
+
+struct Pose {
+    glm::vec3 position;
+    glm::quat orientation;
+    bool operator==(const Pose& o) const { return position == o.position && orientation == o.orientation; }
+};
+
+class MouseRouting : public ::testing::Test {
+protected:
+    void SetUp() override { run.frame(2); }  // the first full build, then the camera's distance
+    Pose pose() { return {run.app().cam.getState().pose.position, run.app().cam.getState().pose.orientation}; }
+
+    LogCapture log;
+    AppHarness run;
+};
+
+struct EarlierClick {
+    const char* name;
+    int x, y;
+};
+
+class AfterAClickThatReachedTheCamera : public MouseRouting,
+                                        public ::testing::WithParamInterface<EarlierClick> {};
+
+// The click's release falls on the panel, which takes it: the camera never learns that
+// its press ended. A drag that starts on the save icon is the panel's, all of it.
+TEST_P(AfterAClickThatReachedTheCamera, ADragFromTheSaveIconLeavesTheViewAlone) {
+    run.click(GetParam().x, GetParam().y);
+    const Pose before = pose();
+    run.drag({{kSaveIconX, kIconY}, {kSaveIconX + 2, kIconY + 1}, {kSaveIconX + 4, kIconY + 3}});
+    EXPECT_EQ(pose(), before);
+    run.frame(3);
+    EXPECT_EQ(pose(), before) << "no inertia from the earlier press";
+    EXPECT_FALSE(run.app().cam.isInertiaRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(Panel, AfterAClickThatReachedTheCamera,
+                         ::testing::Values(EarlierClick{"Header", kHeaderX, kHeaderY},
+                                           EarlierClick{"ColourTitleBar", kTitleBarX, kTitleBarY}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The header beside the icons is the panel's to drag, yet its press goes on to the camera.
+TEST_F(MouseRouting, APressOnTheHeaderBesideTheIconsStillReachesTheCamera) {
+    run.events().notifyMousePressed(kHeaderX, kHeaderY, 0);
+    // Outside the turning circle: a roll, from this press.
+    EXPECT_EQ(run.app().cam.getState().motion, of::priv::OrbitMotion::Roll);
+    EXPECT_EQ(run.app().cam.getState().pressPointer, glm::vec2(kHeaderX, kHeaderY));
+}
+
+TEST_F(MouseRouting, ADragOnTheSculptureAfterAPanelPressTurnsTheViewFromItsOwnPress) {
+    run.click(kHeaderX, kHeaderY);
+    run.click(kSaveIconX, kIconY);
+    const Pose before = pose();
+    // Inside the turning circle: a turn, measured from this press's pose.
+    run.drag({{500, 500}, {500, 600}});
+    EXPECT_FALSE(pose() == before);
+    const auto& atPress = run.app().cam.getState().poseAtPress;
+    EXPECT_EQ((Pose{atPress.position, atPress.orientation}), before);
+}
+
+}  // namespace
