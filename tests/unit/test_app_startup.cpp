@@ -2,6 +2,8 @@
 // window-less loop.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <memory>
 
 #include "AppHarness.h"
@@ -129,6 +131,47 @@ TEST_F(AppUpdate, ADistanceChangeRebuildsJoinedAtTheNewDistance) {
     EXPECT_EQ(log.lines[0].text, "[notice ] Changed summit: 0, 0, 0");
     EXPECT_EQ(app().lastMaxDistance, 10);
     for (const std::string& line : log.matching("distance ")) EXPECT_LE(std::stod(line.substr(19)), 10.0) << line;
+}
+
+}  // namespace
+
+namespace {
+
+// The real application, run by the runner as main runs it, with a termination signal
+// arriving while its setup is still under way.
+struct SignalledDuringSetup : ofApp {
+    explicit SignalledDuringSetup(std::vector<std::string>& calls_) : calls(calls_) {}
+    ~SignalledDuringSetup() override { calls.push_back("destroyed"); }
+    void setup() override {
+        ofApp::setup();
+        std::raise(SIGTERM);
+        calls.push_back("setup");
+    }
+    void update() override { calls.push_back("update"); ofApp::update(); }
+    void draw() override { calls.push_back("draw"); ofApp::draw(); }
+    void exit() override { 
+        auto* window = dynamic_cast<ofAppNoWindow*>(ofGetWindowPtr());
+        calls.push_back(window && !window->isVisible() ? "exit, window hidden" : "exit");
+    }
+    std::vector<std::string>& calls;
+};
+
+TEST(AppRun, ASignalDuringSetupEndsTheRunBeforeTheFirstFrame) {
+    LogCapture log;
+    TempDir data;
+    std::filesystem::copy_file(std::string(MESHLING_SOURCE_DIR) + "/data/colour-grid.jpg", data.path() / "colour-grid.jpg");
+    of::priv::setWindowFactory(of::priv::makeNoWindow);
+    of::priv::resetMainLoop();
+    of::priv::clearPendingSignal();
+    std::vector<std::string> calls;
+    ofSetupOpenGL(1024, 768, OF_WINDOW);
+    const int status = ofRunApp(new SignalledDuringSetup(calls));
+    of::priv::clearPendingSignal();
+
+    EXPECT_EQ(status, SIGTERM);
+    EXPECT_EQ(calls, (std::vector<std::string>{"setup", "exit, window hidden", "destroyed"}));
+    EXPECT_TRUE(log.matching("Changed summit").empty());
+    EXPECT_TRUE(log.matching("] distance ").empty());
 }
 
 }  // namespace

@@ -122,7 +122,9 @@ int ofMainLoop::loop() {
     // At most 60 frames a second, so that an idle window doesn't keep a core busy.
     constexpr auto framePeriod = std::chrono::microseconds(16667);
     auto nextFrame = std::chrono::steady_clock::now();
-    while (!closing && !windows.empty()) {
+    // A signal ends the run at the next test, before any further frame: one that came
+    // during setup leaves no frame at all.
+    while (!stopForSignal() && !windows.empty()) {
         loopOnce();
         nextFrame += framePeriod;
         auto now = std::chrono::steady_clock::now();
@@ -146,7 +148,6 @@ void ofMainLoop::loopOnce() {
         window->draw();
         of::priv::incrementFrameNum();
         window->pollEvents();
-        if (int signal = of::priv::pendingSignal()) shouldClose(signal);
     }
     of::priv::flushLog();
 }
@@ -172,6 +173,11 @@ void ofMainLoop::exit() {
     }
     app.reset();
     of::priv::flushLog();
+}
+
+bool ofMainLoop::stopForSignal() {
+    if (int signal = of::priv::pendingSignal()) shouldClose(signal);
+    return closing;
 }
 
 void ofMainLoop::shouldClose(int newStatus) {

@@ -46,6 +46,8 @@ private:
     void attach(ofAppBaseWindow& window, ofBaseApp& app);
     void detach(ofAppBaseWindow& window, ofBaseApp& app);
     void closeWindow(const std::shared_ptr<ofAppBaseWindow>& window);
+    // Turns a pending termination signal into a close; true when the loop is to stop.
+    bool stopForSignal();
     void setCurrentWindow(const std::shared_ptr<ofAppBaseWindow>& window);
 
     std::vector<std::shared_ptr<ofAppBaseWindow>> windows;
