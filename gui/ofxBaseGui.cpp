@@ -3,8 +3,6 @@
 #include "ofUtils.h"
 #include "ofXml.h"
 
-ofxBaseGui::~ofxBaseGui() { unregisterMouseEvents(); }
-
 void ofxBaseGui::draw() {
     drawnFrame = ofGetFrameNum();
     everDrawn = true;
@@ -32,34 +30,21 @@ void ofxBaseGui::setSize(float width, float height) {
     setNeedsRedraw();
 }
 
-namespace {
-// The panel's seven mouse listeners, for registering and unregistering alike.
-template <class Apply>
-void eachMouseListener(ofCoreEvents& events, Apply apply) {
-    apply(events.mouseMoved, &ofxBaseGui::mouseMoved);
-    apply(events.mousePressed, &ofxBaseGui::mousePressed);
-    apply(events.mouseDragged, &ofxBaseGui::mouseDragged);
-    apply(events.mouseReleased, &ofxBaseGui::mouseReleased);
-    apply(events.mouseScrolled, &ofxBaseGui::mouseScrolled);
-    apply(events.mouseEntered, &ofxBaseGui::mouseEntered);
-    apply(events.mouseExited, &ofxBaseGui::mouseExited);
-}
-}  // namespace
-
 void ofxBaseGui::registerMouseEvents() {
-    eachMouseListener(ofEvents(), [this](auto& event, auto method) {
-        ofAddListener(event, this, method, OF_EVENT_ORDER_BEFORE_APP);
-    });
-    registeredForMouse = true;
+    // Registering again moves the listeners to the current events, last of their priority.
+    unregisterMouseEvents();
+    ofCoreEvents& events = ofEvents();
+    constexpr int priority = OF_EVENT_ORDER_BEFORE_APP;
+    mouseListeners.push_back(events.mouseMoved.newListener(this, &ofxBaseGui::mouseMoved, priority));
+    mouseListeners.push_back(events.mousePressed.newListener(this, &ofxBaseGui::mousePressed, priority));
+    mouseListeners.push_back(events.mouseDragged.newListener(this, &ofxBaseGui::mouseDragged, priority));
+    mouseListeners.push_back(events.mouseReleased.newListener(this, &ofxBaseGui::mouseReleased, priority));
+    mouseListeners.push_back(events.mouseScrolled.newListener(this, &ofxBaseGui::mouseScrolled, priority));
+    mouseListeners.push_back(events.mouseEntered.newListener(this, &ofxBaseGui::mouseEntered, priority));
+    mouseListeners.push_back(events.mouseExited.newListener(this, &ofxBaseGui::mouseExited, priority));
 }
 
-void ofxBaseGui::unregisterMouseEvents() {
-    if (!registeredForMouse) return;
-    eachMouseListener(ofEvents(), [this](auto& event, auto method) {
-        ofRemoveListener(event, this, method, OF_EVENT_ORDER_BEFORE_APP);
-    });
-    registeredForMouse = false;
-}
+void ofxBaseGui::unregisterMouseEvents() { mouseListeners.clear(); }
 
 void ofxBaseGui::saveToFile(const std::string& filename) {
     if (!serializer) return;

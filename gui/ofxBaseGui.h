@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ofColor.h"
 #include "ofEvents.h"
@@ -16,7 +17,7 @@ class ofXml;
 class ofxBaseGui {
 public:
     ofxBaseGui() = default;
-    virtual ~ofxBaseGui();
+    virtual ~ofxBaseGui() = default;
     // Controls hand `this` to events as listener identity, so they never move or copy.
     ofxBaseGui(const ofxBaseGui&) = delete;
     ofxBaseGui& operator=(const ofxBaseGui&) = delete;
@@ -47,7 +48,7 @@ public:
     // group drops its own, and the group hands events on instead.
     void registerMouseEvents();
     void unregisterMouseEvents();
-    bool isRegisteredForMouseEvents() const { return registeredForMouse; }
+    bool isRegisteredForMouseEvents() const { return !mouseListeners.empty(); }
 
     // True when the control takes the event (the notification stops there).
     virtual bool mouseMoved(ofMouseEventArgs&) { return false; }
@@ -80,7 +81,7 @@ public:
 protected:
     // A control answers the mouse when its parent hands an event on (the parent has
     // checked), or, listening on the window itself, while it is drawn.
-    bool answersMouse() const { return !registeredForMouse || isGuiDrawing(); }
+    bool answersMouse() const { return !isRegisteredForMouseEvents() || isGuiDrawing(); }
     void setNeedsRedraw() { needsRedraw = true; }
     // Text baseline for a row of this control's box starting at `top`.
     float textBaseline(float top) const { return top + float(defaultHeight) / 2 + 4; }
@@ -98,5 +99,6 @@ private:
     bool needsRedraw = true;
     bool everDrawn = false;
     uint64_t drawnFrame = 0;
-    bool registeredForMouse = false;
+    // On the events that were current at registration; they go with the control.
+    std::vector<ofEventListener> mouseListeners;
 };

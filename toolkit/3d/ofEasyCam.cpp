@@ -2,19 +2,13 @@
 
 #include "ofUtils.h"
 
-namespace {
-constexpr int listenerPriority = OF_EVENT_ORDER_AFTER_APP;
-}
-
 ofEasyCam::ofEasyCam() { storePose(); }
-
-ofEasyCam::~ofEasyCam() { removeListeners(); }
 
 void ofEasyCam::begin(ofRectangle requested) {
     ofCamera::begin(requested);
     state.viewport = viewport;
-    if (!hookedEvents) {
-        addListeners();
+    if (listeners.empty()) {
+        hookListeners();
         distancePending = autoDistance;
     }
 }
@@ -67,7 +61,7 @@ void ofEasyCam::mouseScrolled(ofMouseEventArgs& mouse) {
     of::priv::scrollCamera(state, mouse.scrollY);
 }
 
-uint64_t ofEasyCam::pressCount() const { return (hookedEvents ? *hookedEvents : ofEvents()).getMousePressCount(); }
+uint64_t ofEasyCam::pressCount() const { return ofEvents().getMousePressCount(); }
 
 void ofEasyCam::dropUnseenPress() {
     // A later press went to a listener ahead of the camera (the panel) and was taken
@@ -76,29 +70,14 @@ void ofEasyCam::dropUnseenPress() {
     if (pressCount() != pressCountAtPress) of::priv::abandonDrag(state);
 }
 
-namespace {
-// The camera's update and mouse listeners, for hooking and unhooking alike.
-template <class Apply>
-void eachListener(ofCoreEvents& events, Apply apply) {
-    apply(events.update, &ofEasyCam::update);
-    apply(events.mouseDragged, &ofEasyCam::mouseDragged);
-    apply(events.mousePressed, &ofEasyCam::mousePressed);
-    apply(events.mouseReleased, &ofEasyCam::mouseReleased);
-    apply(events.mouseScrolled, &ofEasyCam::mouseScrolled);
-}
-}  // namespace
-
-void ofEasyCam::addListeners() {
-    hookedEvents = &ofEvents();
-    eachListener(*hookedEvents, [this](auto& event, auto method) { ofAddListener(event, this, method, listenerPriority); });
-}
-
-void ofEasyCam::removeListeners() {
-    // A window that has gone away took its events with it; only the current events (the
-    // window's, or the fallback ones) are known to be alive still.
-    if (!hookedEvents || hookedEvents != &ofEvents()) return;
-    eachListener(*hookedEvents, [this](auto& event, auto method) { ofRemoveListener(event, this, method, listenerPriority); });
-    hookedEvents = nullptr;
+void ofEasyCam::hookListeners() {
+    ofCoreEvents& events = ofEvents();
+    constexpr int priority = OF_EVENT_ORDER_AFTER_APP;
+    listeners.push_back(events.update.newListener(this, &ofEasyCam::update, priority));
+    listeners.push_back(events.mouseDragged.newListener(this, &ofEasyCam::mouseDragged, priority));
+    listeners.push_back(events.mousePressed.newListener(this, &ofEasyCam::mousePressed, priority));
+    listeners.push_back(events.mouseReleased.newListener(this, &ofEasyCam::mouseReleased, priority));
+    listeners.push_back(events.mouseScrolled.newListener(this, &ofEasyCam::mouseScrolled, priority));
 }
 
 void ofEasyCam::loadPose() {

@@ -12,7 +12,6 @@
 class ofEasyCam : public ofCamera {
 public:
     ofEasyCam();
-    ~ofEasyCam() override;
     // The listeners hold the camera's address.
     ofEasyCam(const ofEasyCam&) = delete;
     ofEasyCam& operator=(const ofEasyCam&) = delete;
@@ -59,14 +58,14 @@ public:
     void mouseScrolled(ofMouseEventArgs& mouse);
 
 private:
-    void addListeners();
-    void removeListeners();
+    // On the events current at the first begin; they go with the camera.
+    void hookListeners();
     // The node's placement and the state's pose describe the same camera; the node is
     // what the renderer and callers see.
     void loadPose();
     void storePose();
-    // The window's count of presses, and the drag's end when a press since the camera's
-    // own was taken by someone else.
+    // The current window's count of presses, and the drag's end when a press since the
+    // camera's own was taken by someone else.
     uint64_t pressCount() const;
     void dropUnseenPress();
 
@@ -75,6 +74,6 @@ private:
     bool autoDistance = true;
     bool mouseInput = true;
     bool distancePending = false;
-    ofCoreEvents* hookedEvents = nullptr;
     uint64_t pressCountAtPress = 0;
+    std::vector<ofEventListener> listeners;
 };

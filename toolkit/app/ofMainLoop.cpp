@@ -57,7 +57,8 @@ std::shared_ptr<ofAppBaseWindow> ofMainLoop::createWindow(const ofWindowSettings
 }
 
 void ofMainLoop::addWindow(const std::shared_ptr<ofAppBaseWindow>& window) {
-    ofAddListener(window->events().keyPressed, this, &ofMainLoop::keyPressed, OF_EVENT_ORDER_AFTER_APP);
+    listeners[window.get()].escape =
+        window->events().keyPressed.newListener(this, &ofMainLoop::keyPressed, OF_EVENT_ORDER_AFTER_APP);
     windows.push_back(window);
     setCurrentWindow(window);
 }
@@ -69,8 +70,7 @@ void ofMainLoop::setCurrentWindow(const std::shared_ptr<ofAppBaseWindow>& window
 }
 
 namespace {
-// The application's 21 handlers and the window events they go on, for attaching and
-// detaching alike.
+// The application's 21 handlers and the window events they go on.
 template <class Apply>
 void eachAttachment(ofCoreEvents& e, Apply apply) {
     apply(e.setup, static_cast<void (ofBaseApp::*)(ofEventArgs&)>(&ofBaseApp::setup));
@@ -101,12 +101,13 @@ void eachAttachment(ofCoreEvents& e, Apply apply) {
 }  // namespace
 
 void ofMainLoop::attach(ofAppBaseWindow& window, ofBaseApp& a) {
-    eachAttachment(window.events(), [&a](auto& event, auto method) { ofAddListener(event, &a, method, OF_EVENT_ORDER_APP); });
+    auto& attachments = listeners[&window].app;
+    eachAttachment(window.events(), [&](auto& event, auto method) {
+        attachments.push_back(event.newListener(&a, method, OF_EVENT_ORDER_APP));
+    });
 }
 
-void ofMainLoop::detach(ofAppBaseWindow& window, ofBaseApp& a) {
-    eachAttachment(window.events(), [&a](auto& event, auto method) { ofRemoveListener(event, &a, method, OF_EVENT_ORDER_APP); });
-}
+void ofMainLoop::detach(ofAppBaseWindow& window) { listeners[&window].app.clear(); }
 
 void ofMainLoop::run(const std::shared_ptr<ofBaseApp>& newApp) {
     if (windows.empty()) return;
@@ -158,7 +159,7 @@ void ofMainLoop::closeWindow(const std::shared_ptr<ofAppBaseWindow>& window) {
         window->events().notifyExit();
     }
     window->close();
-    if (app) detach(*window, *app);
+    listeners.erase(window.get());
     windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
     if (currentWindow == window) setCurrentWindow(windows.empty() ? nullptr : windows.front());
 }
@@ -169,7 +170,9 @@ void ofMainLoop::exit() {
             exited.push_back(window.get());
             window->events().notifyExit();
         }
-        if (app) detach(*window, *app);
+        detach(*window);
+        // Nothing is delivered once the run is over, whatever is still registered.
+        window->events().disable();
     }
     app.reset();
     of::priv::flushLog();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -44,7 +45,7 @@ public:
 
 private:
     void attach(ofAppBaseWindow& window, ofBaseApp& app);
-    void detach(ofAppBaseWindow& window, ofBaseApp& app);
+    void detach(ofAppBaseWindow& window);
     void closeWindow(const std::shared_ptr<ofAppBaseWindow>& window);
     // Turns a pending termination signal into a close; true when the loop is to stop.
     bool stopForSignal();
@@ -54,6 +55,14 @@ private:
     std::vector<ofAppBaseWindow*> exited;
     std::shared_ptr<ofAppBaseWindow> currentWindow;
     std::shared_ptr<ofBaseApp> app;
+    // What the loop registered on each window's events: its Escape handler, and the
+    // application's handlers while it runs there. Declared after the windows, so that
+    // the registrations go before the windows do.
+    struct WindowListeners {
+        ofEventListener escape;
+        std::vector<ofEventListener> app;
+    };
+    std::map<const ofAppBaseWindow*, WindowListeners> listeners;
     bool closing = false;
     int status = 0;
 };

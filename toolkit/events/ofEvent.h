@@ -3,7 +3,10 @@
 // priority; lower priority numbers are called first, equal ones in registration order.
 // Registering an identical listener again replaces it (it moves to the end of its
 // priority). A notification walks a copy of the list taken when it began, skips records
-// removed since, and stops at the first listener that returns true.
+// removed since, and stops at the first listener that returns true. newListener()
+// registers as add() does and returns an ofEventListener, which removes that
+// registration from that event: objects that listen keep such handles, so that what
+// they added goes when they do, whichever window's events are current by then.
 
 #include <functional>
 #include <memory>
@@ -40,20 +43,6 @@ private:
     Method method;
 };
 
-// Free functions are identified by their address.
-template <class Pointer>
-class FreeFunctionId final : public BaseFunctionId {
-public:
-    explicit FreeFunctionId(Pointer function_) : function(function_) {}
-    bool operator==(const BaseFunctionId& other) const override {
-        auto* same = dynamic_cast<const FreeFunctionId*>(&other);
-        return same && same->function == function;
-    }
-
-private:
-    Pointer function;
-};
-
 // One registration. The callable returns true when the listener took the event.
 template <class Arg>
 struct Function {
@@ -69,67 +58,6 @@ struct Function {
 
 // Stands for the argument of an event that carries none.
 struct NoArgs {};
-
-template <class Arg>
-class EventCore {
-public:
-    using FunctionPtr = std::shared_ptr<Function<Arg>>;
-
-    EventCore() = default;
-    // Copying an event gives an event with no listeners.
-    EventCore(const EventCore&) {}
-    EventCore& operator=(const EventCore&) { return *this; }
-
-    void add(FunctionPtr function) {
-        remove(*function->id, function->priority);
-        std::lock_guard<std::recursive_mutex> lock(mutex);
-        auto it = functions.begin();
-        while (it != functions.end() && (*it)->priority <= function->priority) ++it;
-        functions.insert(it, std::move(function));
-    }
-
-    void remove(const BaseFunctionId& id, int priority) {
-        std::lock_guard<std::recursive_mutex> lock(mutex);
-        for (auto it = functions.begin(); it != functions.end(); ++it) {
-            if ((*it)->priority == priority && *(*it)->id == id) {
-                {
-                    std::lock_guard<std::recursive_mutex> recordLock((*it)->mutex);
-                    (*it)->callable = nullptr;
-                }
-                functions.erase(it);
-                return;
-            }
-        }
-    }
-
-    // Returns true when a listener took the event.
-    bool notify(const void* sender, Arg& arg) {
-        std::vector<FunctionPtr> snapshot;
-        {
-            std::lock_guard<std::recursive_mutex> lock(mutex);
-            if (!enabled || functions.empty()) return false;
-            snapshot = functions;
-        }
-        for (auto& function : snapshot) {
-            std::lock_guard<std::recursive_mutex> recordLock(function->mutex);
-            if (function->callable && function->callable(sender, arg)) return true;
-        }
-        return false;
-    }
-
-    void enable() { enabled = true; }
-    void disable() { enabled = false; }
-    bool isEnabled() const { return enabled; }
-    size_t size() const {
-        std::lock_guard<std::recursive_mutex> lock(mutex);
-        return functions.size();
-    }
-
-private:
-    mutable std::recursive_mutex mutex;
-    std::vector<FunctionPtr> functions;
-    bool enabled = true;
-};
 
 // Wraps a member of any of the four listener shapes into the common callable.
 template <class Arg, class Listener, class Method>
@@ -158,46 +86,166 @@ std::function<bool(const void*, Arg&)> makeCallable(Listener* object, Method met
     }
 }
 
+template <class Arg>
+class EventCore;
+
+}  // namespace of::priv
+
+// A registration that remembers the event it was made on: unsubscribe() (or the
+// handle's end) removes it from that event, whichever events are current by then, and
+// does nothing once the event itself has gone.
+class ofEventListener {
+public:
+    ofEventListener() = default;
+    ~ofEventListener() { unsubscribe(); }
+    ofEventListener(ofEventListener&& other) noexcept : removal(std::move(other.removal)) { other.removal = nullptr; }
+    ofEventListener& operator=(ofEventListener&& other) noexcept {
+        if (this != &other) {
+            unsubscribe();
+            removal = std::move(other.removal);
+            other.removal = nullptr;
+        }
+        return *this;
+    }
+    ofEventListener(const ofEventListener&) = delete;
+    ofEventListener& operator=(const ofEventListener&) = delete;
+
+    void unsubscribe() {
+        if (!removal) return;
+        auto remove = std::move(removal);
+        removal = nullptr;
+        remove();
+    }
+
+private:
+    template <class Arg>
+    friend class of::priv::EventCore;
+    explicit ofEventListener(std::function<void()> removal_) : removal(std::move(removal_)) {}
+    std::function<void()> removal;
+};
+
+namespace of::priv {
+
+template <class Arg>
+class EventCore {
+public:
+    using FunctionPtr = std::shared_ptr<Function<Arg>>;
+
+    EventCore() = default;
+    // Copying an event gives an event with no listeners.
+    EventCore(const EventCore&) {}
+    EventCore& operator=(const EventCore&) { return *this; }
+
+    template <class Listener, class Method>
+    void add(Listener* listener, Method method, int priority) {
+        add(record(listener, method, priority));
+    }
+    // The same registration, with a handle that removes it from this event.
+    template <class Listener, class Method>
+    [[nodiscard]] ofEventListener newListener(Listener* listener, Method method, int priority) {
+        return subscribe(record(listener, method, priority));
+    }
+    template <class Listener, class Method>
+    void remove(Listener* listener, Method method, int priority) {
+        FunctionId<Listener, Method> probe(listener, method);
+        remove(probe, priority);
+    }
+
+    void add(FunctionPtr function) {
+        remove(*function->id, function->priority);
+        std::lock_guard<std::recursive_mutex> lock(state->mutex);
+        auto& functions = state->functions;
+        auto it = functions.begin();
+        while (it != functions.end() && (*it)->priority <= function->priority) ++it;
+        functions.insert(it, std::move(function));
+    }
+
+    // add(), and a handle that removes this very registration from this event.
+    ofEventListener subscribe(FunctionPtr function) {
+        std::weak_ptr<State> event = state;
+        std::weak_ptr<Function<Arg>> record = function;
+        add(std::move(function));
+        return ofEventListener([event, record] {
+            auto liveEvent = event.lock();
+            auto liveRecord = record.lock();
+            if (liveEvent && liveRecord) erase(*liveEvent, [&](const FunctionPtr& f) { return f == liveRecord; });
+        });
+    }
+
+    void remove(const BaseFunctionId& id, int priority) {
+        erase(*state, [&](const FunctionPtr& f) { return f->priority == priority && *f->id == id; });
+    }
+
+    // Returns true when a listener took the event.
+    bool notify(const void* sender, Arg& arg) {
+        std::vector<FunctionPtr> snapshot;
+        {
+            std::lock_guard<std::recursive_mutex> lock(state->mutex);
+            if (!state->enabled || state->functions.empty()) return false;
+            snapshot = state->functions;
+        }
+        for (auto& function : snapshot) {
+            std::lock_guard<std::recursive_mutex> recordLock(function->mutex);
+            if (function->callable && function->callable(sender, arg)) return true;
+        }
+        return false;
+    }
+
+    void enable() { state->enabled = true; }
+    void disable() { state->enabled = false; }
+    bool isEnabled() const { return state->enabled; }
+    size_t size() const {
+        std::lock_guard<std::recursive_mutex> lock(state->mutex);
+        return state->functions.size();
+    }
+
+private:
+    template <class Listener, class Method>
+    static FunctionPtr record(Listener* listener, Method method, int priority) {
+        return std::make_shared<Function<Arg>>(priority, std::make_unique<FunctionId<Listener, Method>>(listener, method),
+                                               makeCallable<Arg>(listener, method));
+    }
+
+    // Shared with the handles of its registrations, which hold it weakly.
+    struct State {
+        std::recursive_mutex mutex;
+        std::vector<FunctionPtr> functions;
+        bool enabled = true;
+    };
+
+    // Clears the first matching record's callable, so that a notification already under
+    // way skips it, and takes it off the list.
+    template <class Matches>
+    static void erase(State& event, Matches matches) {
+        std::lock_guard<std::recursive_mutex> lock(event.mutex);
+        for (auto it = event.functions.begin(); it != event.functions.end(); ++it) {
+            if (matches(*it)) {
+                {
+                    std::lock_guard<std::recursive_mutex> recordLock((*it)->mutex);
+                    (*it)->callable = nullptr;
+                }
+                event.functions.erase(it);
+                return;
+            }
+        }
+    }
+
+    std::shared_ptr<State> state = std::make_shared<State>();
+};
+
 }  // namespace of::priv
 
 template <class T>
 class ofEvent : public of::priv::EventCore<T> {
-    using Base = of::priv::EventCore<T>;
-
 public:
-    template <class Listener, class Method>
-    void add(Listener* listener, Method method, int priority) {
-        Base::add(std::make_shared<of::priv::Function<T>>(
-            priority, std::make_unique<of::priv::FunctionId<Listener, Method>>(listener, method),
-            of::priv::makeCallable<T>(listener, method)));
-    }
-
-    template <class Listener, class Method>
-    void remove(Listener* listener, Method method, int priority) {
-        of::priv::FunctionId<Listener, Method> probe(listener, method);
-        Base::remove(probe, priority);
-    }
-
-    using Base::notify;
-    bool notify(T& arg) { return Base::notify(nullptr, arg); }
+    using of::priv::EventCore<T>::notify;
+    bool notify(T& arg) { return of::priv::EventCore<T>::notify(nullptr, arg); }
 };
 
 // An event without an argument.
 template <>
 class ofEvent<void> : public of::priv::EventCore<of::priv::NoArgs> {
 public:
-    template <class Listener, class Method>
-    void add(Listener* listener, Method method, int priority) {
-        using Args = of::priv::NoArgs;
-        EventCore<Args>::add(std::make_shared<of::priv::Function<Args>>(
-            priority, std::make_unique<of::priv::FunctionId<Listener, Method>>(listener, method),
-            of::priv::makeCallable<Args>(listener, method)));
-    }
-    template <class Listener, class Method>
-    void remove(Listener* listener, Method method, int priority) {
-        of::priv::FunctionId<Listener, Method> probe(listener, method);
-        EventCore<of::priv::NoArgs>::remove(probe, priority);
-    }
     bool notify(const void* sender = nullptr) {
         of::priv::NoArgs none;
         return EventCore<of::priv::NoArgs>::notify(sender, none);
