@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds Meshling with its tests and benchmarks into build/.
+# Configures and builds Meshling with its tests and benchmarks into build/; with
+# MESHLING_WERROR=ON in the environment, warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMESHLING_WERROR="${MESHLING_WERROR:-OFF}" "$@" >/dev/null
 cmake --build build -j"$(nproc)"

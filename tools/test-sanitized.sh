@@ -10,7 +10,8 @@ root="$PWD"
 build="$root/build-asan"
 
 started=$SECONDS
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMESHLING_SANITIZE=ON >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMESHLING_SANITIZE=ON \
+    -DMESHLING_WERROR="${MESHLING_WERROR:-OFF}" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 # Keeps Mesa's driver loaded until exit (see the file); not itself sanitized.
 cc -shared -fPIC -O2 -Wall -Wextra -o "$build/keep_gl_driver.so" tests/sanitizers/keep_gl_driver.c -ldl
