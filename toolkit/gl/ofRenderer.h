@@ -44,8 +44,9 @@ public:
     virtual bool getDepthMask() const = 0;
     virtual void setDepthMask(bool enabled) = 0;
 
-    // One draw call from client arrays; colours may be null; indices are used when
-    // numIndices is above 0.
+    // One draw call from client arrays. Colours may be null, else there is one per vertex;
+    // indices are used when numIndices is above 0, and each is below numVertices. The
+    // caller makes sure of both (the mesh checks when it changes, not at every frame).
     virtual void draw(ofPrimitiveMode mode, const ofVec3f* vertices, size_t numVertices, const ofFloatColor* colors,
                       const ofIndexType* indices, size_t numIndices) = 0;
 
