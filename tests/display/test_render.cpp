@@ -33,7 +33,6 @@ protected:
         window = glfwCreateWindow(frameSize, frameSize, "render test", nullptr, nullptr);
         if (!window) return;
         glfwMakeContextCurrent(window);
-        glewInit();
         renderer = std::make_shared<ofGLRenderer>();
     }
     static void TearDownTestSuite() {

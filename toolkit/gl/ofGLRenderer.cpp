@@ -69,10 +69,14 @@ unsigned int ofGetGLPrimitiveMode(ofPrimitiveMode mode) {
     return GL_TRIANGLES;
 }
 
-ofGLRenderer::ofGLRenderer() {
-    // Everything drawn here is OpenGL 1.1, which libGL exports itself; GLEW is set up
-    // in case the window has not done it, for code that needs later entry points.
-    if (!glGenBuffers && glGetString(GL_VERSION)) glewInit();
+ofGLRenderer::ofGLRenderer(const std::string& setupModule) {
+    // The only place that starts GLEW: every window's context gets it here.
+    glewExperimental = GL_TRUE;
+    const GLenum glewStatus = glewInit();
+    if (glewStatus != GLEW_OK) {
+        ofLogError(setupModule) << "couldn't initialise GLEW: "
+                                << reinterpret_cast<const char*>(glewGetErrorString(glewStatus));
+    }
 
     // The default state, which nothing in the program changes.
     glEnable(GL_BLEND);
@@ -358,7 +362,9 @@ void ofGLRenderer::drawString(const std::string& text, float x, float y, const o
 }
 
 namespace of::priv {
-std::shared_ptr<ofBaseRenderer> makeGLRenderer() { return std::make_shared<ofGLRenderer>(); }
+std::shared_ptr<ofBaseRenderer> makeGLRenderer(const std::string& setupModule) {
+    return std::make_shared<ofGLRenderer>(setupModule);
+}
 
 std::vector<unsigned char> readFramebuffer(int width, int height) {
     std::vector<unsigned char> pixels(size_t(width) * size_t(height) * 4);

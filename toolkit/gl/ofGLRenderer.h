@@ -14,8 +14,10 @@ unsigned int ofGetGLPrimitiveMode(ofPrimitiveMode mode);
 
 class ofGLRenderer : public ofBaseRenderer {
 public:
-    // Needs the GL context that it draws into to be current.
-    ofGLRenderer();
+    // Needs the GL context that it draws into to be current; sets up GLEW for it. A
+    // failure to start GLEW is logged under `setupModule`, and drawing goes on with what
+    // libGL exports itself (all that this renderer calls).
+    explicit ofGLRenderer(const std::string& setupModule = "ofGLRenderer");
     ~ofGLRenderer() override;
     ofGLRenderer(const ofGLRenderer&) = delete;
     ofGLRenderer& operator=(const ofGLRenderer&) = delete;

@@ -64,8 +64,9 @@ ofBaseRenderer& ofGetCurrentRenderer();
 namespace of::priv {
 void setCurrentRenderer(std::shared_ptr<ofBaseRenderer> renderer);
 std::shared_ptr<ofBaseRenderer> getCurrentRendererPtr();
-// The GL renderer for the current GL context.
-std::shared_ptr<ofBaseRenderer> makeGLRenderer();
+// The GL renderer for the current GL context, GLEW started for it; a failure to start
+// GLEW is logged under `setupModule`.
+std::shared_ptr<ofBaseRenderer> makeGLRenderer(const std::string& setupModule);
 }  // namespace of::priv
 
 // Keeps what is drawn as a list of commands, with matrix and view state tracked like the
