@@ -7,8 +7,10 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "ofGLRenderer.h"
 #include "ofGraphics.h"
 #include "ofMesh.h"
@@ -268,6 +270,17 @@ TEST_F(GLFrame, RecordingRendererKeepsTheViewThatTheScreenShows) {
         EXPECT_EQ(renderer->getCurrentViewport(), window);
         EXPECT_EQ(recorder.getCurrentViewport(), window);
     }
+}
+
+// Where GLEW can't start (here: no context current) the renderer writes the line that
+// the window has always written for it, under the module that asked for the renderer.
+TEST_F(GLFrame, AFailedGLEWStartIsLoggedUnderTheModuleThatAskedForTheRenderer) {
+    LogCapture log;
+    glfwMakeContextCurrent(nullptr);
+    { ofGLRenderer withoutContext("ofAppGLFWWindow"); }
+    glfwMakeContextCurrent(window);
+    EXPECT_EQ(log.matching("GLEW"),
+              std::vector<std::string>{"[ error ] ofAppGLFWWindow: couldn't initialise GLEW: Missing GL version"});
 }
 
 TEST_F(GLFrame, TranslateMovesWhatFollowsUntilThePop) {
