@@ -129,7 +129,6 @@ int main(int argc, char** argv) {
     }
     glfwMakeContextCurrent(window);
     glfwSwapInterval(0);
-    glewInit();
     renderer = std::make_shared<ofGLRenderer>();
     of::priv::setCurrentRenderer(renderer);
     benchmark::AddCustomContext("GL_RENDERER", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));

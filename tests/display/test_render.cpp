@@ -7,8 +7,10 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "ofGLRenderer.h"
 #include "ofGraphics.h"
 #include "ofMesh.h"
@@ -33,7 +35,6 @@ protected:
         window = glfwCreateWindow(frameSize, frameSize, "render test", nullptr, nullptr);
         if (!window) return;
         glfwMakeContextCurrent(window);
-        glewInit();
         renderer = std::make_shared<ofGLRenderer>();
     }
     static void TearDownTestSuite() {
@@ -218,6 +219,68 @@ TEST_F(GLFrame, ViewportIsInWindowPixelsYDown) {
     // After the pop, window coordinates of the whole window again.
     renderer->drawRectangle(ofRectangle(900, 900, 10, 10), ofColor(0, 0, 255, 255));
     EXPECT_EQ(pixel(905, 905).b, 255);
+}
+
+// The recording renderer that the unit tests draw on must see the view that reaches the
+// screen: the same viewport for every request (a zero rectangle stands for the whole
+// window, even after a smaller one), the same window coordinates for it, and the GL
+// renderer's pixels where those coordinates say.
+TEST_F(GLFrame, RecordingRendererKeepsTheViewThatTheScreenShows) {
+    ofRecordingRenderer recorder;
+    recorder.startRender(frameSize, frameSize);
+    ofBaseRenderer* const both[] = {renderer.get(), &recorder};
+    const ofRectangle window(0, 0, frameSize, frameSize);
+    struct Case {
+        const char* name;
+        ofRectangle before, requested, expected;
+    };
+    const Case cases[] = {
+        {"zero rectangle", window, ofRectangle(), window},
+        {"zero rectangle after a smaller viewport", ofRectangle(100, 50, 200, 100), ofRectangle(), window},
+        {"part of the window", window, ofRectangle(100, 50, 200, 100), ofRectangle(100, 50, 200, 100)},
+        {"the lower half", ofRectangle(100, 50, 200, 100), ofRectangle(0, 500, 1000, 500), ofRectangle(0, 500, 1000, 500)},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        renderer->startRender(frameSize, frameSize);
+        for (ofBaseRenderer* r : both) {
+            r->pushView();
+            r->viewport(test.before);
+            r->viewport(test.requested);
+            r->setupScreen();
+        }
+        EXPECT_EQ(renderer->getCurrentViewport(), test.expected);
+        EXPECT_EQ(recorder.getCurrentViewport(), test.expected);
+        EXPECT_EQ(recorder.getProjectionMatrix(), renderer->getProjectionMatrix());
+        EXPECT_EQ(recorder.getModelViewMatrix(), renderer->getModelViewMatrix());
+
+        // Window coordinates of that viewport: its own corners are (0, 0) and (w, h).
+        const ofRectangle& v = test.expected;
+        renderer->drawRectangle(ofRectangle(0, 0, v.width, v.height), ofColor(255, 0, 0, 255));
+        EXPECT_EQ(pixel(int(v.x), int(v.y)).r, 255);
+        EXPECT_EQ(pixel(int(v.x + v.width) - 1, int(v.y + v.height) - 1).r, 255);
+        if (v.x + v.width < frameSize) {
+            EXPECT_TRUE(isBackground(pixel(int(v.x + v.width), int(v.y))));
+        }
+        if (v.y > 0) {
+            EXPECT_TRUE(isBackground(pixel(int(v.x), int(v.y) - 1)));
+        }
+
+        for (ofBaseRenderer* r : both) r->popView();
+        EXPECT_EQ(renderer->getCurrentViewport(), window);
+        EXPECT_EQ(recorder.getCurrentViewport(), window);
+    }
+}
+
+// Where GLEW can't start (here: no context current) the renderer writes the line that
+// the window has always written for it, under the module that asked for the renderer.
+TEST_F(GLFrame, AFailedGLEWStartIsLoggedUnderTheModuleThatAskedForTheRenderer) {
+    LogCapture log;
+    glfwMakeContextCurrent(nullptr);
+    { ofGLRenderer withoutContext("ofAppGLFWWindow"); }
+    glfwMakeContextCurrent(window);
+    EXPECT_EQ(log.matching("GLEW"),
+              std::vector<std::string>{"[ error ] ofAppGLFWWindow: couldn't initialise GLEW: Missing GL version"});
 }
 
 TEST_F(GLFrame, TranslateMovesWhatFollowsUntilThePop) {

@@ -1,6 +1,7 @@
 #include "ofAppGLFWWindow.h"
 
-#include <GL/glew.h>
+// No OpenGL header: the gl module is the only code that calls OpenGL.
+#define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
 #include "ofLog.h"
@@ -117,12 +118,6 @@ void ofAppGLFWWindow::setup(const ofWindowSettings& settings) {
     ++liveWindows;
     glfwSetWindowUserPointer(window, this);
     glfwMakeContextCurrent(window);
-    glewExperimental = GL_TRUE;
-    GLenum glewStatus = glewInit();
-    if (glewStatus != GLEW_OK) {
-        ofLogError(kModule) << "couldn't initialise GLEW: "
-                            << reinterpret_cast<const char*>(glewGetErrorString(glewStatus));
-    }
     glfwSwapInterval(1);
 
     glfwSetMouseButtonCallback(window, &ofAppGLFWWindow::onMouseButton);
@@ -135,7 +130,8 @@ void ofAppGLFWWindow::setup(const ofWindowSettings& settings) {
     glfwSetDropCallback(window, &ofAppGLFWWindow::onDrop);
 
     pointerScale = pixelScale();
-    renderer = of::priv::makeGLRenderer();
+    // The renderer sets up GL for the context (GLEW included); this window touches no GL.
+    renderer = of::priv::makeGLRenderer(kModule);
     of::priv::setCurrentRenderer(renderer);
 }
 

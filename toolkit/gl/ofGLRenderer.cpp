@@ -69,10 +69,14 @@ unsigned int ofGetGLPrimitiveMode(ofPrimitiveMode mode) {
     return GL_TRIANGLES;
 }
 
-ofGLRenderer::ofGLRenderer() {
-    // Everything drawn here is OpenGL 1.1, which libGL exports itself; GLEW is set up
-    // in case the window has not done it, for code that needs later entry points.
-    if (!glGenBuffers && glGetString(GL_VERSION)) glewInit();
+ofGLRenderer::ofGLRenderer(const std::string& setupModule) {
+    // The only place that starts GLEW: every window's context gets it here.
+    glewExperimental = GL_TRUE;
+    const GLenum glewStatus = glewInit();
+    if (glewStatus != GLEW_OK) {
+        ofLogError(setupModule) << "couldn't initialise GLEW: "
+                                << reinterpret_cast<const char*>(glewGetErrorString(glewStatus));
+    }
 
     // The default state, which nothing in the program changes.
     glEnable(GL_BLEND);
@@ -85,12 +89,8 @@ ofGLRenderer::ofGLRenderer() {
 
     GLint glViewportBox[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, glViewportBox);
-    windowWidth = glViewportBox[2];
-    windowHeight = glViewportBox[3];
-    view.viewport = ofRectangle(0, 0, float(windowWidth), float(windowHeight));
+    view.setWindow(glViewportBox[2], glViewportBox[3]);
 
-    viewStack.reserve(8);
-    matrixStack.reserve(32);
     loadFont();
 }
 
@@ -99,13 +99,10 @@ ofGLRenderer::~ofGLRenderer() {
 }
 
 void ofGLRenderer::startRender(int width, int height) {
-    windowWidth = width;
-    windowHeight = height;
-    viewStack.clear();
-    matrixStack.clear();
-    view.viewport = ofRectangle(0, 0, float(width), float(height));
+    view.startFrame(width, height);
     applyViewport();
-    setupScreen();
+    loadProjection();
+    loadModelView();
 
     const float grey = backgroundGrey / 255.0f;
     glClearColor(grey, grey, grey, 1.0f);
@@ -115,72 +112,64 @@ void ofGLRenderer::startRender(int width, int height) {
     if (!depthMask) glDepthMask(GL_FALSE);
 }
 
-void ofGLRenderer::finishRender() {
-    viewStack.clear();
-    matrixStack.clear();
-}
+void ofGLRenderer::finishRender() { view.finishFrame(); }
 
 void ofGLRenderer::applyViewport() const {
     // Window pixels are y down; GL counts rows from the bottom.
-    const ofRectangle& r = view.viewport;
-    glViewport(GLint(r.x), GLint(float(windowHeight) - (r.y + r.height)), GLsizei(r.width), GLsizei(r.height));
+    const ofRectangle& r = view.getViewport();
+    glViewport(GLint(r.x), GLint(float(view.getWindowHeight()) - (r.y + r.height)), GLsizei(r.width),
+               GLsizei(r.height));
 }
 
 void ofGLRenderer::loadProjection() const {
     glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(glm::value_ptr(view.projection));
+    glLoadMatrixf(glm::value_ptr(view.getProjection()));
     glMatrixMode(GL_MODELVIEW);
 }
 
 void ofGLRenderer::loadModelView() const {
     glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(glm::value_ptr(view.modelView));
+    glLoadMatrixf(glm::value_ptr(view.getModelView()));
 }
 
 void ofGLRenderer::viewport(const ofRectangle& rect) {
-    view.viewport = rect.isZero() ? ofRectangle(0, 0, float(windowWidth), float(windowHeight)) : rect;
+    view.setViewport(rect);
     applyViewport();
 }
 
 void ofGLRenderer::setupScreen() {
-    view.projection = glm::ortho(0.0f, view.viewport.width, view.viewport.height, 0.0f, -1.0f, 1.0f);
-    view.modelView = glm::mat4(1.0f);
+    view.setupScreen();
     loadProjection();
     loadModelView();
 }
 
-void ofGLRenderer::pushView() { viewStack.push_back(view); }
+void ofGLRenderer::pushView() { view.pushView(); }
 
 void ofGLRenderer::popView() {
-    if (viewStack.empty()) return;
-    view = viewStack.back();
-    viewStack.pop_back();
+    if (!view.popView()) return;
     applyViewport();
     loadProjection();
     loadModelView();
 }
 
 void ofGLRenderer::setProjectionMatrix(const glm::mat4& projection) {
-    view.projection = projection;
+    view.setProjection(projection);
     loadProjection();
 }
 
 void ofGLRenderer::setModelViewMatrix(const glm::mat4& modelView) {
-    view.modelView = modelView;
+    view.setModelView(modelView);
     loadModelView();
 }
 
-void ofGLRenderer::pushMatrix() { matrixStack.push_back(view.modelView); }
+void ofGLRenderer::pushMatrix() { view.pushMatrix(); }
 
 void ofGLRenderer::popMatrix() {
-    if (matrixStack.empty()) return;
-    view.modelView = matrixStack.back();
-    matrixStack.pop_back();
-    loadModelView();
+    if (view.popMatrix()) loadModelView();
 }
 
 void ofGLRenderer::translate(float x, float y, float z) {
-    view.modelView = glm::translate(view.modelView, glm::vec3(x, y, z));
+    view.translate(x, y, z);
     loadModelView();
 }
 
@@ -358,7 +347,9 @@ void ofGLRenderer::drawString(const std::string& text, float x, float y, const o
 }
 
 namespace of::priv {
-std::shared_ptr<ofBaseRenderer> makeGLRenderer() { return std::make_shared<ofGLRenderer>(); }
+std::shared_ptr<ofBaseRenderer> makeGLRenderer(const std::string& setupModule) {
+    return std::make_shared<ofGLRenderer>(setupModule);
+}
 
 std::vector<unsigned char> readFramebuffer(int width, int height) {
     std::vector<unsigned char> pixels(size_t(width) * size_t(height) * 4);

@@ -1,7 +1,7 @@
 #pragma once
-// The fixed-function OpenGL 2.1 renderer. It keeps the viewport and both matrices
-// itself (glm) and loads them into GL whenever they change, so the getters never
-// query the driver.
+// The fixed-function OpenGL 2.1 renderer. Its view (viewport and both matrices) is an
+// ofViewState, like the recording renderer's, which it loads into GL whenever it
+// changes, so the getters never query the driver.
 
 #include <memory>
 #include <string>
@@ -14,8 +14,10 @@ unsigned int ofGetGLPrimitiveMode(ofPrimitiveMode mode);
 
 class ofGLRenderer : public ofBaseRenderer {
 public:
-    // Needs the GL context that it draws into to be current.
-    ofGLRenderer();
+    // Needs the GL context that it draws into to be current; sets up GLEW for it. A
+    // failure to start GLEW is logged under `setupModule`, and drawing goes on with what
+    // libGL exports itself (all that this renderer calls).
+    explicit ofGLRenderer(const std::string& setupModule = "ofGLRenderer");
     ~ofGLRenderer() override;
     ofGLRenderer(const ofGLRenderer&) = delete;
     ofGLRenderer& operator=(const ofGLRenderer&) = delete;
@@ -23,7 +25,7 @@ public:
     void startRender(int width, int height) override;
     void finishRender() override;
 
-    ofRectangle getCurrentViewport() const override { return view.viewport; }
+    ofRectangle getCurrentViewport() const override { return view.getViewport(); }
     // A zero rectangle stands for the whole window.
     void viewport(const ofRectangle& rect) override;
     void setupScreen() override;
@@ -31,8 +33,8 @@ public:
     void popView() override;
     void setProjectionMatrix(const glm::mat4& projection) override;
     void setModelViewMatrix(const glm::mat4& modelView) override;
-    glm::mat4 getProjectionMatrix() const override { return view.projection; }
-    glm::mat4 getModelViewMatrix() const override { return view.modelView; }
+    glm::mat4 getProjectionMatrix() const override { return view.getProjection(); }
+    glm::mat4 getModelViewMatrix() const override { return view.getModelView(); }
 
     void pushMatrix() override;
     void popMatrix() override;
@@ -53,11 +55,6 @@ public:
     static constexpr int backgroundGrey = 60;
 
 private:
-    struct View {
-        ofRectangle viewport;
-        glm::mat4 projection{1.0f};
-        glm::mat4 modelView{1.0f};
-    };
     struct Glyph {
         int left = 0, top = 0, width = 0, height = 0;  // bitmap placement from the pen, y up
         int advance = 0;
@@ -72,11 +69,8 @@ private:
     void uploadAtlas();
     const Glyph& glyphFor(unsigned char c) const;
 
-    View view;
-    std::vector<View> viewStack;
-    std::vector<glm::mat4> matrixStack;
+    ofViewState view;
     bool depthMask = true;
-    int windowWidth = 0, windowHeight = 0;
 
     // Glyphs are rasterised once at construction; the texture is made at the first string.
     bool fontLoaded = false;

@@ -1,7 +1,5 @@
 #include "ofRenderer.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 namespace {
 std::shared_ptr<ofBaseRenderer>& current() {
     static std::shared_ptr<ofBaseRenderer> renderer = std::make_shared<ofRecordingRenderer>();
@@ -20,42 +18,15 @@ std::shared_ptr<ofBaseRenderer> getCurrentRendererPtr() { return current(); }
 
 void ofRecordingRenderer::startRender(int width, int height) {
     commands.clear();
-    viewStack.clear();
-    matrixStack.clear();
-    windowWidth = width;
-    windowHeight = height;
-    view.viewport = ofRectangle(0, 0, float(width), float(height));
-    setupScreen();
-}
-
-void ofRecordingRenderer::setupScreen() {
-    float w = view.viewport.width, h = view.viewport.height;
-    view.projection = glm::ortho(0.0f, w, h, 0.0f, -1.0f, 1.0f);
-    view.modelView = glm::mat4(1.0f);
-}
-
-void ofRecordingRenderer::popView() {
-    if (viewStack.empty()) return;
-    view = viewStack.back();
-    viewStack.pop_back();
-}
-
-void ofRecordingRenderer::popMatrix() {
-    if (matrixStack.empty()) return;
-    view.modelView = matrixStack.back();
-    matrixStack.pop_back();
-}
-
-void ofRecordingRenderer::translate(float x, float y, float z) {
-    view.modelView = glm::translate(view.modelView, glm::vec3(x, y, z));
+    view.startFrame(width, height);
 }
 
 ofRecordingRenderer::Command& ofRecordingRenderer::record(Command::Kind kind) {
     commands.emplace_back();
     Command& c = commands.back();
     c.kind = kind;
-    c.projection = view.projection;
-    c.modelView = view.modelView;
+    c.projection = view.getProjection();
+    c.modelView = view.getModelView();
     c.depthMask = depthMask;
     return c;
 }

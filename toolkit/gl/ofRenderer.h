@@ -13,6 +13,7 @@
 #include "ofGraphicsTypes.h"
 #include "ofRectangle.h"
 #include "ofVec3f.h"
+#include "ofViewState.h"
 
 class ofBaseRenderer {
 public:
@@ -44,8 +45,9 @@ public:
     virtual bool getDepthMask() const = 0;
     virtual void setDepthMask(bool enabled) = 0;
 
-    // One draw call from client arrays; colours may be null; indices are used when
-    // numIndices is above 0.
+    // One draw call from client arrays. Colours may be null, else there is one per vertex;
+    // indices are used when numIndices is above 0, and each is below numVertices. The
+    // caller makes sure of both (the mesh checks when it changes, not at every frame).
     virtual void draw(ofPrimitiveMode mode, const ofVec3f* vertices, size_t numVertices, const ofFloatColor* colors,
                       const ofIndexType* indices, size_t numIndices) = 0;
 
@@ -63,12 +65,13 @@ ofBaseRenderer& ofGetCurrentRenderer();
 namespace of::priv {
 void setCurrentRenderer(std::shared_ptr<ofBaseRenderer> renderer);
 std::shared_ptr<ofBaseRenderer> getCurrentRendererPtr();
-// The GL renderer for the current GL context.
-std::shared_ptr<ofBaseRenderer> makeGLRenderer();
+// The GL renderer for the current GL context, GLEW started for it; a failure to start
+// GLEW is logged under `setupModule`.
+std::shared_ptr<ofBaseRenderer> makeGLRenderer(const std::string& setupModule);
 }  // namespace of::priv
 
-// Keeps what is drawn as a list of commands, with matrix and view state tracked like the
-// GL renderer would track it.
+// Keeps what is drawn as a list of commands, each with the view it was drawn in; the view
+// is kept by the same class as the GL renderer's.
 class ofRecordingRenderer : public ofBaseRenderer {
 public:
     struct Command {
@@ -86,19 +89,19 @@ public:
     };
 
     void startRender(int width, int height) override;
-    void finishRender() override {}
-    ofRectangle getCurrentViewport() const override { return view.viewport; }
-    void viewport(const ofRectangle& rect) override { view.viewport = rect; }
-    void setupScreen() override;
-    void pushView() override { viewStack.push_back(view); }
-    void popView() override;
-    void setProjectionMatrix(const glm::mat4& projection) override { view.projection = projection; }
-    void setModelViewMatrix(const glm::mat4& modelView) override { view.modelView = modelView; }
-    glm::mat4 getProjectionMatrix() const override { return view.projection; }
-    glm::mat4 getModelViewMatrix() const override { return view.modelView; }
-    void pushMatrix() override { matrixStack.push_back(view.modelView); }
-    void popMatrix() override;
-    void translate(float x, float y, float z) override;
+    void finishRender() override { view.finishFrame(); }
+    ofRectangle getCurrentViewport() const override { return view.getViewport(); }
+    void viewport(const ofRectangle& rect) override { view.setViewport(rect); }
+    void setupScreen() override { view.setupScreen(); }
+    void pushView() override { view.pushView(); }
+    void popView() override { view.popView(); }
+    void setProjectionMatrix(const glm::mat4& projection) override { view.setProjection(projection); }
+    void setModelViewMatrix(const glm::mat4& modelView) override { view.setModelView(modelView); }
+    glm::mat4 getProjectionMatrix() const override { return view.getProjection(); }
+    glm::mat4 getModelViewMatrix() const override { return view.getModelView(); }
+    void pushMatrix() override { view.pushMatrix(); }
+    void popMatrix() override { view.popMatrix(); }
+    void translate(float x, float y, float z) override { view.translate(x, y, z); }
     bool getDepthMask() const override { return depthMask; }
     void setDepthMask(bool enabled) override { depthMask = enabled; }
     void draw(ofPrimitiveMode mode, const ofVec3f* vertices, size_t numVertices, const ofFloatColor* colors,
@@ -112,15 +115,7 @@ public:
     std::vector<Command> commands;  // cleared at every startRender
 
 private:
-    struct View {
-        ofRectangle viewport;
-        glm::mat4 projection{1.0f};
-        glm::mat4 modelView{1.0f};
-    };
     Command& record(Command::Kind kind);
-    View view;
-    std::vector<View> viewStack;
-    std::vector<glm::mat4> matrixStack;
+    ofViewState view;
     bool depthMask = true;
-    int windowWidth = 0, windowHeight = 0;
 };

@@ -2,7 +2,11 @@
 // A mesh: vertices, one colour per vertex, optional normals and texture coordinates,
 // and an index list. In lines mode the indices are read in pairs, each pair one
 // segment; without indices consecutive vertices pair up.
+//
+// The index list changes only through addIndex and clear, so the mesh always knows its
+// largest index and a draw checks it against the vertex count without reading the list.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,6 +38,7 @@ public:
         normals.clear();
         texCoords.clear();
         indices.clear();
+        indexEnd = 0;
     }
 
     void addVertex(const ofVec3f& v) { vertices.push_back(v); }
@@ -57,9 +62,11 @@ public:
     size_t getNumTexCoords() const { return texCoords.size(); }
     const std::vector<ofVec2f>& getTexCoords() const { return texCoords; }
 
-    void addIndex(ofIndexType i) { indices.push_back(i); }
+    void addIndex(ofIndexType i) {
+        indices.push_back(i);
+        if (size_t(i) >= indexEnd) indexEnd = size_t(i) + 1;
+    }
     size_t getNumIndices() const { return indices.size(); }
-    std::vector<ofIndexType>& getIndices() { return indices; }
     const std::vector<ofIndexType>& getIndices() const { return indices; }
 
     void enableColors() { useColors = true; }
@@ -79,7 +86,11 @@ public:
     bool hasColors() const { return !colors.empty(); }
     bool hasIndices() const { return !indices.empty(); }
 
-    // Draws through the current renderer, filled.
+    // Draws through the current renderer, filled: one draw call from the mesh's own lists,
+    // with the colours when the colour switch is on and there is one colour per vertex,
+    // with all the indices when the index switch is on and there are any. A colour list
+    // of another length is left out, and a mesh with an index beyond its vertices is not
+    // drawn; either is logged once, at the first draw that meets it.
     void drawFaces() const;
     void draw() const { drawFaces(); }
 
@@ -93,6 +104,10 @@ private:
     std::vector<ofVec3f> normals;
     std::vector<ofVec2f> texCoords;
     std::vector<ofIndexType> indices;
+    size_t indexEnd = 0;  // one past the largest index, 0 without indices
+    // The vertex, colour and index-end counts of the fault that the last draw logged;
+    // all 0 after a draw without one.
+    mutable std::array<size_t, 3> loggedDrawFault{};
     bool useColors = true;
     bool useIndices = true;
     bool useNormals = true;
