@@ -22,8 +22,8 @@ public:
     ofxBaseGui(const ofxBaseGui&) = delete;
     ofxBaseGui& operator=(const ofxBaseGui&) = delete;
 
-    static inline int defaultWidth = 200;
-    static inline int defaultHeight = 18;
+    static constexpr int defaultWidth = 200;
+    static constexpr int defaultHeight = 18;
 
     // Records the frame (the panel answers the mouse only while drawn), rebuilds the
     // geometry if it went stale, then issues the draw calls.
