@@ -210,9 +210,9 @@ void ofApp::customMouseReleased(ofMouseEventArgs&) {
 }
 
 void ofApp::keyPressed(ofKeyEventArgs& key) {
-    if (key.key == 115) {
+    if (key.key == 's') {
         mesh.save("mesh.ply", false);
-    } else if (key.key == 32) {
+    } else if (key.key == ' ') {
         ofFileDialogResult result = ofSystemLoadDialog("Select a jpg or png", false, "");
         if (result.bSuccess) {
             ofLogVerbose() << "User selected a file";
