@@ -9,16 +9,8 @@
 
 #include "ofColor.h"
 #include "ofGraphicsTypes.h"
+#include "ofVec2f.h"
 #include "ofVec3f.h"
-
-
-
-class ofVec2f {
-public:
-    ofVec2f() = default;
-    ofVec2f(float x_, float y_) : x(x_), y(y_) {}
-    float x = 0, y = 0;
-};
 
 class ofMesh {
 public:
