@@ -40,3 +40,10 @@ private:
     float nearClip = 0.0f;
     float farClip = 0.0f;
 };
+
+namespace of::priv {
+
+// The distance at which one unit covers one pixel of a viewport this high.
+float imagePlaneDistance(float viewportHeight, float fovDegrees);
+
+}  // namespace of::priv
