@@ -102,6 +102,8 @@ void ofApp::setup() {
     gui.add(color);
     maxDistance.setName("Max distance");
     maxDistance.set(15);
+    // The range also holds a distance loaded from the settings file: far beyond it the
+    // next full build would join nearly every pair of points.
     maxDistance.setMin(10);
     maxDistance.setMax(20);
     gui.add(maxDistance);
