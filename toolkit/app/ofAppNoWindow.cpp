@@ -9,7 +9,6 @@ void ofAppNoWindow::setup(const ofWindowSettings& settings) {
 
 void ofAppNoWindow::update() {
     coreEvents.notifyUpdate();
-    visible = true;
 }
 
 void ofAppNoWindow::draw() {

@@ -4,30 +4,10 @@
 
 #include "ofEvents.h"
 
-class ofSoundBuffer {};
-
-class ofBaseSoundInput {
-public:
-    virtual ~ofBaseSoundInput() = default;
-    virtual void audioIn(ofSoundBuffer&) {}
-    virtual void audioIn(float*, int, int, int, unsigned long long) {}
-    virtual void audioIn(float*, int, int) {}
-    virtual void audioReceived(float*, int, int) {}
-};
-
-class ofBaseSoundOutput {
-public:
-    virtual ~ofBaseSoundOutput() = default;
-    virtual void audioOut(ofSoundBuffer&) {}
-    virtual void audioOut(float*, int, int, int, unsigned long long) {}
-    virtual void audioOut(float*, int, int) {}
-    virtual void audioRequested(float*, int, int) {}
-};
-
-class ofBaseApp : public ofBaseSoundInput, public ofBaseSoundOutput {
+class ofBaseApp {
 public:
     ofBaseApp() = default;
-    ~ofBaseApp() override = default;
+    virtual ~ofBaseApp() = default;
 
     virtual void setup() {}
     virtual void update() {}

@@ -119,7 +119,6 @@ public:
 
     void enable() { enabled = true; }
     void disable() { enabled = false; }
-    bool isEnabled() const { return enabled; }
     size_t size() const {
         std::lock_guard<std::recursive_mutex> lock(mutex);
         return functions.size();
@@ -212,9 +211,4 @@ void ofAddListener(ofEvent<T>& event, Listener* listener, Method method, int pri
 template <class T, class Listener, class Method>
 void ofRemoveListener(ofEvent<T>& event, Listener* listener, Method method, int priority = OF_EVENT_ORDER_AFTER_APP) {
     event.remove(listener, method, priority);
-}
-
-template <class T>
-bool ofNotifyEvent(ofEvent<T>& event, T& arg, const void* sender = nullptr) {
-    return event.notify(sender, arg);
 }

@@ -42,12 +42,7 @@ public:
     const std::vector<ofFloatColor>& getColors() const { return colors; }
 
     void addNormal(const ofVec3f& n) { normals.push_back(n); }
-    size_t getNumNormals() const { return normals.size(); }
-    const std::vector<ofVec3f>& getNormals() const { return normals; }
-
     void addTexCoord(const ofVec2f& t) { texCoords.push_back(t); }
-    size_t getNumTexCoords() const { return texCoords.size(); }
-    const std::vector<ofVec2f>& getTexCoords() const { return texCoords; }
 
     void addIndex(ofIndexType i) { indices.push_back(i); }
     size_t getNumIndices() const { return indices.size(); }
@@ -55,25 +50,12 @@ public:
     const std::vector<ofIndexType>& getIndices() const { return indices; }
 
     void enableColors() { useColors = true; }
-    void disableColors() { useColors = false; }
-    bool usingColors() const { return useColors; }
     void enableIndices() { useIndices = true; }
-    void disableIndices() { useIndices = false; }
-    bool usingIndices() const { return useIndices; }
-    void enableNormals() { useNormals = true; }
     void disableNormals() { useNormals = false; }
-    bool usingNormals() const { return useNormals; }
-    void enableTextures() { useTextures = true; }
-    void disableTextures() { useTextures = false; }
-    bool usingTextures() const { return useTextures; }
-
-    bool hasVertices() const { return !vertices.empty(); }
-    bool hasColors() const { return !colors.empty(); }
     bool hasIndices() const { return !indices.empty(); }
 
     // Draws through the current renderer, filled.
     void drawFaces() const;
-    void draw() const { drawFaces(); }
 
     // Writes the mesh as PLY; a relative name resolves inside the data folder.
     void save(const std::string& path, bool useBinary = false) const;
@@ -88,5 +70,4 @@ private:
     bool useColors = true;
     bool useIndices = true;
     bool useNormals = true;
-    bool useTextures = true;
 };

@@ -153,9 +153,6 @@ public:
         ofRemoveListener(obj->changedE, listener, method, priority);
     }
 
-    // True when both handles share one value block.
-    bool isReferenceTo(const ofParameter& other) const { return obj == other.obj; }
-
 private:
     struct Value {
         std::string name;
