@@ -49,10 +49,7 @@ void joinWithin(ofMesh& mesh, int lastMaxDistance) {
         mesh.addIndex(ofIndexType(j));
     };
 
-    // Reused from build to build: previews come at every pointer movement.
-    static thread_local std::vector<int> column, row;
-    column.resize(n);
-    row.resize(n);
+    std::vector<int> column(n), row(n);
     for (size_t i = 0; i < n; ++i) {
         column[i] = int(vertices[i].x) / kSpacing;
         row[i] = int(vertices[i].y) / kSpacing;
@@ -61,10 +58,8 @@ void joinWithin(ofMesh& mesh, int lastMaxDistance) {
     const int reach = lastMaxDistance >= (1 << 20) ? (1 << 20) : lastMaxDistance / kSpacing;
 
     // columnStart[k]..columnStart[k + 1] are the vertices of the k-th column present.
-    static thread_local std::vector<int> columnValue;
-    static thread_local std::vector<size_t> columnStart;
-    columnValue.clear();
-    columnStart.clear();
+    std::vector<int> columnValue;
+    std::vector<size_t> columnStart;
     for (size_t i = 0; i < n; ++i) {
         if (i == 0 || column[i] != column[i - 1]) {
             columnValue.push_back(column[i]);
@@ -107,6 +102,8 @@ void ofApp::setup() {
     gui.add(color);
     maxDistance.setName("Max distance");
     maxDistance.set(15);
+    // The range also holds a distance loaded from the settings file: far beyond it the
+    // next full build would join nearly every pair of points.
     maxDistance.setMin(10);
     maxDistance.setMax(20);
     gui.add(maxDistance);
@@ -215,9 +212,9 @@ void ofApp::customMouseReleased(ofMouseEventArgs&) {
 }
 
 void ofApp::keyPressed(ofKeyEventArgs& key) {
-    if (key.key == 115) {
+    if (key.key == 's') {
         mesh.save("mesh.ply", false);
-    } else if (key.key == 32) {
+    } else if (key.key == ' ') {
         ofFileDialogResult result = ofSystemLoadDialog("Select a jpg or png", false, "");
         if (result.bSuccess) {
             ofLogVerbose() << "User selected a file";

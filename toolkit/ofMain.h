@@ -21,4 +21,5 @@
 #include "ofRenderer.h"
 #include "ofSystemUtils.h"
 #include "ofUtils.h"
+#include "ofVec2f.h"
 #include "ofVec3f.h"

@@ -1,9 +1,13 @@
 // Console lines: their format, their streams, and the printf fast paths.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 #include "TestSupport.h"
@@ -61,17 +65,32 @@ std::string viaFormatter(const char* format, ...) {
 }
 
 TEST(Log, FastFormattingMatchesTheCLibrary) {
-    // Ties, carries, tiny and large values, negatives, and the slow paths.
-    const double values[] = {0.0, -0.0, 5.0, 14.142136, 0.0000005, 0.0000015, 0.0000025, 1.0 / 3, 999999.9999995,
-                             -2.5e-7, 123456789.125, 7.0710678118654755, 1e11 + 0.5, 1e13, INFINITY, NAN};
+    // Exact ties (x / 128 ends in 5 at the seventh decimal), carries, tiny and large values
+    // up to the longest, negatives, both sides of the largest value formatted by whole
+    // numbers, and the slow paths.
+    const double values[] = {0.0, -0.0, 5.0, 14.142136, 1.0 / 128, 3.0 / 128, -5.0 / 128, 0.0000005, 0.0000015,
+                             0.0000025, 1.0 / 3, 999999.9999995, -2.5e-7, 123456789.125, 7.0710678118654755,
+                             1e11 + 0.5, 1e13, 0x1p63 / 1e6, std::nextafter(0x1p63, 0.0) / 1e6, 0x1p43 + 0.5,
+                             -DBL_MAX, DBL_TRUE_MIN, INFINITY, -INFINITY, NAN, -NAN};
     for (double v : values) EXPECT_EQ(viaFormatter("distance %f", v), viaLibrary("distance %f", v)) << v;
+    // The distances of the joins come from floats; other doubles from any bit pattern.
     std::mt19937 random(7);
     std::uniform_real_distribution<float> any(0.0f, 30.0f);
     for (int i = 0; i < 200000; ++i) {
         double v = double(any(random));
         ASSERT_EQ(viaFormatter("%f", v), viaLibrary("%f", v)) << v;
     }
+    std::mt19937_64 anyBits(7);
+    for (int i = 0; i < 50000; ++i) {
+        const uint64_t bits = anyBits();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        ASSERT_EQ(viaFormatter("%f", v), viaLibrary("%f", v)) << v;
+        v = std::ldexp(double(bits >> 11), -int(bits % 80));
+        ASSERT_EQ(viaFormatter("%f", v), viaLibrary("%f", v)) << v;
+    }
     EXPECT_EQ(viaFormatter("%d : %d", 1000, -7), "1000 : -7");
+    EXPECT_EQ(viaFormatter("%d %i %u", INT_MIN, INT_MAX, UINT_MAX), viaLibrary("%d %i %u", INT_MIN, INT_MAX, UINT_MAX));
     EXPECT_EQ(viaFormatter("%d / %f = %f,  %d / %f = %f", 1000, 200.0, 5.0, 1000, 200.0, 5.0),
               viaLibrary("%d / %f = %f,  %d / %f = %f", 1000, 200.0, 5.0, 1000, 200.0, 5.0));
     EXPECT_EQ(viaFormatter("%s %u %% %5.2f %x", "a", 3u, 2.5, 255), viaLibrary("%s %u %% %5.2f %x", "a", 3u, 2.5, 255));

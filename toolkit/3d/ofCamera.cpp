@@ -1,9 +1,17 @@
 #include "ofCamera.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "ofEasyCamMath.h"
 #include "ofRenderer.h"
+
+float of::priv::imagePlaneDistance(float viewportHeight, float fovDegrees) {
+    // In double: tanf of 30 degrees lies almost halfway between two floats, and C
+    // libraries round it either way; this gives the nearest float to the true distance.
+    const double halfAngle = double(fovDegrees) / 2.0 * 3.14159265358979323846 / 180.0;
+    return float(double(viewportHeight) / (2.0 * std::tan(halfAngle)));
+}
 
 void ofCamera::begin(ofRectangle requested) {
     ofBaseRenderer& renderer = ofGetCurrentRenderer();

@@ -17,17 +17,12 @@ public:
     virtual void begin(ofRectangle viewport = ofRectangle());
     virtual void end();
 
-    void setFov(float degrees) { fov = degrees; }
     float getFov() const { return fov; }
-    void setNearClip(float distance) { nearClip = distance; }
-    void setFarClip(float distance) { farClip = distance; }
     float getNearClip() const { return nearClip; }
     float getFarClip() const { return farClip; }
 
     // The distance at which one unit covers one pixel of a viewport this high.
     float getImagePlaneDistance(const ofRectangle& viewport) const;
-    // The viewport of the last begin.
-    const ofRectangle& getViewport() const { return viewport; }
 
     glm::mat4 getProjectionMatrix(const ofRectangle& viewport) const;
     glm::mat4 getModelViewMatrix() const { return getInverseTransformMatrix(); }
@@ -40,3 +35,10 @@ private:
     float nearClip = 0.0f;
     float farClip = 0.0f;
 };
+
+namespace of::priv {
+
+// The distance at which one unit covers one pixel of a viewport this high.
+float imagePlaneDistance(float viewportHeight, float fovDegrees);
+
+}  // namespace of::priv

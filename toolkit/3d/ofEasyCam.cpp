@@ -19,8 +19,6 @@ void ofEasyCam::reset() {
     storePose();
 }
 
-void ofEasyCam::setTarget(const glm::vec3& target) { state.pose.target = target; }
-
 float ofEasyCam::getDistance() const { return glm::length(position - state.pose.target); }
 
 void ofEasyCam::update(ofEventArgs&) {

@@ -22,28 +22,20 @@ public:
     // Target at the origin, camera on the z axis at the reset distance, motion stopped.
     void reset();
 
-    void setTarget(const glm::vec3& target);
     const glm::vec3& getTarget() const { return state.pose.target; }
     float getDistance() const;
     float getResetDistance() const { return state.resetDistance; }
 
-    void setDrag(float drag) { state.settings.drag = drag; }
     float getDrag() const { return state.settings.drag; }
-    void setRotationSensitivity(float sensitivity) { state.settings.turnSensitivity = sensitivity; }
     float getRotationSensitivity() const { return state.settings.turnSensitivity; }
-    void setTranslationSensitivity(float sensitivity) { state.settings.panSensitivity = sensitivity; }
     float getTranslationSensitivity() const { return state.settings.panSensitivity; }
-    void setZoomSensitivity(float sensitivity) { state.settings.zoomSensitivity = sensitivity; }
     float getZoomSensitivity() const { return state.settings.zoomSensitivity; }
-    void setTranslationKey(char key) { panKey = key; }
     char getTranslationKey() const { return panKey; }
 
-    void enableMouseMiddleButton() { state.settings.middleButtonPans = true; }
     void disableMouseMiddleButton() { state.settings.middleButtonPans = false; }
     bool getMouseMiddleButtonEnabled() const { return state.settings.middleButtonPans; }
     void setAutoDistance(bool automatic) { autoDistance = automatic; }
     bool getAutoDistance() const { return autoDistance; }
-    void enableMouseInput() { mouseInput = true; }
     void disableMouseInput() { mouseInput = false; }
     bool getMouseInputEnabled() const { return mouseInput; }
 

@@ -71,13 +71,6 @@ glm::vec3 lastStep(const EasyCamState& state, glm::vec2 pointer) {
 
 float OrbitPose::distance() const { return glm::length(position - target); }
 
-float imagePlaneDistance(float viewportHeight, float fovDegrees) {
-    // In double: tanf of 30 degrees lies almost halfway between two floats, and C
-    // libraries round it either way; this gives the nearest float to the true distance.
-    const double halfAngle = double(fovDegrees) / 2.0 * 3.14159265358979323846 / 180.0;
-    return float(double(viewportHeight) / (2.0 * std::tan(halfAngle)));
-}
-
 float turnDegreesPerPixel(float sensitivity, const ofRectangle& viewport) {
     return sensitivity * 180.0f / std::min(viewport.width, viewport.height);
 }

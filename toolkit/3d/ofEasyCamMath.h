@@ -36,9 +36,6 @@ struct OrbitPose {
     float distance() const;
 };
 
-// The distance at which one unit at the target covers one pixel of a viewport this high.
-float imagePlaneDistance(float viewportHeight, float fovDegrees);
-
 // Degrees of turn per pixel of drag: a drag across the viewport's shorter side turns
 // 180 degrees at sensitivity 1.
 float turnDegreesPerPixel(float sensitivity, const ofRectangle& viewport);

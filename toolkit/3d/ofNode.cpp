@@ -2,11 +2,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-void ofNode::resetTransform() {
-    position = glm::vec3(0.0f);
-    orientation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-}
-
 glm::mat4 ofNode::getGlobalTransformMatrix() const {
     glm::mat4 transform = glm::mat4_cast(orientation);
     transform[3] = glm::vec4(position, 1.0f);

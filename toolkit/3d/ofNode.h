@@ -14,18 +14,13 @@ public:
     void setPosition(const glm::vec3& newPosition) { position = newPosition; }
     const glm::vec3& getPosition() const { return position; }
 
-    void setOrientation(const glm::quat& newOrientation) { orientation = newOrientation; }
     const glm::quat& getOrientation() const { return orientation; }
 
     glm::vec3 getXAxis() const { return orientation * glm::vec3(1, 0, 0); }
     glm::vec3 getYAxis() const { return orientation * glm::vec3(0, 1, 0); }
     glm::vec3 getZAxis() const { return orientation * glm::vec3(0, 0, 1); }
-    // A node looks along its -z axis.
-    glm::vec3 getLookAtDir() const { return -getZAxis(); }
 
     void move(const glm::vec3& offset) { position += offset; }
-    // Back to the origin without rotation.
-    void resetTransform();
 
     // Node space to world space: the rotation, then the translation.
     glm::mat4 getGlobalTransformMatrix() const;

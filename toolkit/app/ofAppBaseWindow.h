@@ -30,7 +30,6 @@ public:
     virtual void pollEvents() = 0;
 
     virtual bool getWindowShouldClose() = 0;
-    virtual void setWindowShouldClose() = 0;
     virtual void close() = 0;
     virtual void makeCurrent() {}
 
@@ -40,9 +39,6 @@ public:
     virtual int getWidth() const = 0;
     virtual int getHeight() const = 0;
     virtual void setWindowShape(int width, int height) = 0;
-    virtual int getWindowPositionX() const { return 0; }
-    virtual int getWindowPositionY() const { return 0; }
-    virtual void setWindowTitle(const std::string&) {}
     // Gives the keyboard focus back to the window (after a modal dialog).
     virtual void focus() {}
 
@@ -61,13 +57,13 @@ public:
     void draw() override;
     void pollEvents() override {}
     bool getWindowShouldClose() override { return shouldClose; }
-    void setWindowShouldClose() override { shouldClose = true; }
     void close() override { coreEvents.disable(); }
     int getWindowWidth() const override { return width; }
     int getWindowHeight() const override { return height; }
     int getWidth() const override { return width; }
     int getHeight() const override { return height; }
     void setWindowShape(int w, int h) override;
+    // Shown from the end of the first update on, as the real window is.
     bool isVisible() const { return visible; }
 
 private:

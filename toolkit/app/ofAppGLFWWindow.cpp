@@ -164,10 +164,6 @@ void ofAppGLFWWindow::pollEvents() {
 
 bool ofAppGLFWWindow::getWindowShouldClose() { return !window || glfwWindowShouldClose(window); }
 
-void ofAppGLFWWindow::setWindowShouldClose() {
-    if (window) glfwSetWindowShouldClose(window, GLFW_TRUE);
-}
-
 void ofAppGLFWWindow::close() {
     if (!window) return;
     coreEvents.disable();
@@ -220,22 +216,6 @@ void ofAppGLFWWindow::setWindowShape(int width, int height) {
     // The size is asked in pixels; GLFW takes screen coordinates. The position stays.
     float scale = pixelScale();
     glfwSetWindowSize(window, int(float(width) / scale), int(float(height) / scale));
-}
-
-int ofAppGLFWWindow::getWindowPositionX() const {
-    int x = 0, y = 0;
-    if (window) glfwGetWindowPos(window, &x, &y);
-    return x;
-}
-
-int ofAppGLFWWindow::getWindowPositionY() const {
-    int x = 0, y = 0;
-    if (window) glfwGetWindowPos(window, &x, &y);
-    return y;
-}
-
-void ofAppGLFWWindow::setWindowTitle(const std::string& title) {
-    if (window) glfwSetWindowTitle(window, title.c_str());
 }
 
 void ofAppGLFWWindow::focus() {

@@ -25,7 +25,6 @@ public:
     void pollEvents() override;
 
     bool getWindowShouldClose() override;
-    void setWindowShouldClose() override;
     void close() override;
     void makeCurrent() override;
 
@@ -34,12 +33,8 @@ public:
     int getWidth() const override;
     int getHeight() const override;
     void setWindowShape(int width, int height) override;
-    int getWindowPositionX() const override;
-    int getWindowPositionY() const override;
-    void setWindowTitle(const std::string& title) override;
     void focus() override;
 
-    bool isVisible() const { return visible; }
     GLFWwindow* getGLFWWindow() const { return window; }
 
 private:

@@ -220,7 +220,6 @@ int ofRunApp(std::shared_ptr<ofBaseApp> app) {
 }
 
 void ofExit(int status) { of::priv::mainLoop()->shouldClose(status); }
-void ofSetEscapeQuitsApp(bool quits) { of::priv::mainLoop()->escapeQuits = quits; }
 
 std::shared_ptr<ofAppBaseWindow> ofGetCurrentWindow() { return of::priv::mainLoop()->getCurrentWindow(); }
 ofAppBaseWindow* ofGetWindowPtr() { return ofGetCurrentWindow().get(); }

@@ -37,7 +37,6 @@ public:
     int getStatus() const { return status; }
 
     std::shared_ptr<ofAppBaseWindow> getCurrentWindow() const { return currentWindow; }
-    std::shared_ptr<ofBaseApp> getCurrentApp() const { return app; }
 
     // The Escape handler (priority 200 on every window's key-pressed event).
     bool keyPressed(ofKeyEventArgs& key);
@@ -75,7 +74,6 @@ int ofRunApp(ofBaseApp* app);
 int ofRunApp(std::shared_ptr<ofBaseApp> app);
 
 void ofExit(int status = 0);
-void ofSetEscapeQuitsApp(bool quits);
 
 std::shared_ptr<ofAppBaseWindow> ofGetCurrentWindow();
 ofAppBaseWindow* ofGetWindowPtr();

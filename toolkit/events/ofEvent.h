@@ -261,8 +261,3 @@ template <class T, class Listener, class Method>
 void ofRemoveListener(ofEvent<T>& event, Listener* listener, Method method, int priority = OF_EVENT_ORDER_AFTER_APP) {
     event.remove(listener, method, priority);
 }
-
-template <class T>
-bool ofNotifyEvent(ofEvent<T>& event, T& arg, const void* sender = nullptr) {
-    return event.notify(sender, arg);
-}

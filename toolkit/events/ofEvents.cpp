@@ -29,13 +29,6 @@ void ofCoreEvents::setEnabled(bool enabled) {
 void ofCoreEvents::disable() { setEnabled(false); }
 void ofCoreEvents::enable() { setEnabled(true); }
 
-void ofCoreEvents::movePointer(int x, int y) {
-    previousMouseX = mouseX;
-    previousMouseY = mouseY;
-    mouseX = x;
-    mouseY = y;
-}
-
 void ofCoreEvents::notifySetup() {
     ofEventArgs args;
     setup.notify(args);
@@ -77,28 +70,22 @@ void ofCoreEvents::notifyKeyReleased(int key, int keycode, int scancode, uint32_
 }
 
 void ofCoreEvents::notifyMousePressed(int x, int y, int button) {
-    movePointer(x, y);
-    pressedButtons.insert(button);
     ++mousePressCount;
     ofMouseEventArgs args(ofMouseEventArgs::Pressed, float(x), float(y), button);
     mousePressed.notify(args);
 }
 
 void ofCoreEvents::notifyMouseReleased(int x, int y, int button) {
-    movePointer(x, y);
-    pressedButtons.erase(button);
     ofMouseEventArgs args(ofMouseEventArgs::Released, float(x), float(y), button);
     mouseReleased.notify(args);
 }
 
 void ofCoreEvents::notifyMouseDragged(int x, int y, int button) {
-    movePointer(x, y);
     ofMouseEventArgs args(ofMouseEventArgs::Dragged, float(x), float(y), button);
     mouseDragged.notify(args);
 }
 
 void ofCoreEvents::notifyMouseMoved(int x, int y) {
-    movePointer(x, y);
     ofMouseEventArgs args(ofMouseEventArgs::Moved, float(x), float(y), 0);
     mouseMoved.notify(args);
 }
@@ -129,17 +116,8 @@ void ofCoreEvents::notifyWindowResized(int width, int height) {
 
 void ofCoreEvents::notifyDragEvent(ofDragInfo info) { fileDragEvent.notify(info); }
 
-bool ofCoreEvents::getMousePressed(int button) const {
-    return button < 0 ? !pressedButtons.empty() : pressedButtons.count(button) > 0;
-}
-
 bool ofCoreEvents::getKeyPressed(int key) const {
     return key < 0 ? !pressedKeys.empty() : pressedKeys.count(key) > 0;
 }
 
-int ofGetMouseX() { return ofEvents().getMouseX(); }
-int ofGetMouseY() { return ofEvents().getMouseY(); }
-int ofGetPreviousMouseX() { return ofEvents().getPreviousMouseX(); }
-int ofGetPreviousMouseY() { return ofEvents().getPreviousMouseY(); }
-bool ofGetMousePressed(int button) { return ofEvents().getMousePressed(button); }
 bool ofGetKeyPressed(int key) { return ofEvents().getKeyPressed(key); }

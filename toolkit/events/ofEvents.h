@@ -84,7 +84,7 @@ enum ofKey {
     OF_KEY_TAB = 9,
 };
 
-// One window's events, and what its input has left behind (pointer, buttons, keys).
+// One window's events, and what its input has left behind (the keys held).
 class ofCoreEvents {
 public:
     ofEvent<ofEventArgs> setup;
@@ -129,11 +129,6 @@ public:
     void notifyWindowResized(int width, int height);
     void notifyDragEvent(ofDragInfo info);
 
-    int getMouseX() const { return mouseX; }
-    int getMouseY() const { return mouseY; }
-    int getPreviousMouseX() const { return previousMouseX; }
-    int getPreviousMouseY() const { return previousMouseY; }
-    bool getMousePressed(int button = -1) const;
     bool getKeyPressed(int key = -1) const;
     // How many presses the window has posted so far, whoever took them: a listener that
     // remembers the count at its press can tell whether a later press went elsewhere.
@@ -141,9 +136,6 @@ public:
 
 private:
     void setEnabled(bool enabled);
-    void movePointer(int x, int y);
-    int mouseX = 0, mouseY = 0, previousMouseX = 0, previousMouseY = 0;
-    std::set<int> pressedButtons;
     std::set<int> pressedKeys;
     uint64_t mousePressCount = 0;
 };
@@ -156,9 +148,4 @@ namespace of::priv {
 void setCurrentCoreEvents(ofCoreEvents* events);
 }
 
-int ofGetMouseX();
-int ofGetMouseY();
-int ofGetPreviousMouseX();
-int ofGetPreviousMouseY();
-bool ofGetMousePressed(int button = -1);
 bool ofGetKeyPressed(int key = -1);

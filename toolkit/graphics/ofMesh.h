@@ -13,16 +13,8 @@
 
 #include "ofColor.h"
 #include "ofGraphicsTypes.h"
+#include "ofVec2f.h"
 #include "ofVec3f.h"
-
-
-
-class ofVec2f {
-public:
-    ofVec2f() = default;
-    ofVec2f(float x_, float y_) : x(x_), y(y_) {}
-    float x = 0, y = 0;
-};
 
 class ofMesh {
 public:
@@ -55,12 +47,7 @@ public:
     const std::vector<ofFloatColor>& getColors() const { return colors; }
 
     void addNormal(const ofVec3f& n) { normals.push_back(n); }
-    size_t getNumNormals() const { return normals.size(); }
-    const std::vector<ofVec3f>& getNormals() const { return normals; }
-
     void addTexCoord(const ofVec2f& t) { texCoords.push_back(t); }
-    size_t getNumTexCoords() const { return texCoords.size(); }
-    const std::vector<ofVec2f>& getTexCoords() const { return texCoords; }
 
     void addIndex(ofIndexType i) {
         indices.push_back(i);
@@ -71,19 +58,9 @@ public:
 
     void enableColors() { useColors = true; }
     void disableColors() { useColors = false; }
-    bool usingColors() const { return useColors; }
     void enableIndices() { useIndices = true; }
     void disableIndices() { useIndices = false; }
-    bool usingIndices() const { return useIndices; }
-    void enableNormals() { useNormals = true; }
     void disableNormals() { useNormals = false; }
-    bool usingNormals() const { return useNormals; }
-    void enableTextures() { useTextures = true; }
-    void disableTextures() { useTextures = false; }
-    bool usingTextures() const { return useTextures; }
-
-    bool hasVertices() const { return !vertices.empty(); }
-    bool hasColors() const { return !colors.empty(); }
     bool hasIndices() const { return !indices.empty(); }
 
     // Draws through the current renderer, filled: one draw call from the mesh's own lists,
@@ -92,7 +69,6 @@ public:
     // of another length is left out, and a mesh with an index beyond its vertices is not
     // drawn; either is logged once, at the first draw that meets it.
     void drawFaces() const;
-    void draw() const { drawFaces(); }
 
     // Writes the mesh as PLY; a relative name resolves inside the data folder.
     void save(const std::string& path, bool useBinary = false) const;
@@ -111,5 +87,4 @@ private:
     bool useColors = true;
     bool useIndices = true;
     bool useNormals = true;
-    bool useTextures = true;
 };

@@ -2,6 +2,7 @@
 // Named values with a range and a change event. Copies of a parameter share one value
 // block, so a panel control holding a copy moves the same value and the same event.
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -61,6 +62,13 @@ public:
     virtual std::string toString() const = 0;
     // Sets the value from its text form through the setter, so listeners run.
     virtual void fromString(const std::string& text) = 0;
+    // The same for text read from a file, which may hold any value: a number outside the
+    // parameter's range is held to it, and `outside` hears of it first, as
+    // "100 is outside 10 to 20, set to 20".
+    virtual void fromLoadedString(const std::string& text, const std::function<void(const std::string&)>& outside) {
+        (void)outside;
+        fromString(text);
+    }
     virtual bool isGroup() const { return false; }
     // A handle on the same value block.
     virtual std::shared_ptr<ofAbstractParameter> newReference() const = 0;
@@ -117,6 +125,19 @@ public:
     void setName(const std::string& name) override { obj->name = name; }
     std::string toString() const override { return of::priv::TextForm<T>::to(obj->value); }
     void fromString(const std::string& text) override { set(of::priv::TextForm<T>::from(text)); }
+    void fromLoadedString(const std::string& text, const std::function<void(const std::string&)>& outside) override {
+        T value = of::priv::TextForm<T>::from(text);
+        if constexpr (std::is_arithmetic_v<T>) {
+            using Text = of::priv::TextForm<T>;
+            const T read = value;
+            if (value < obj->min) value = obj->min;
+            else if (value > obj->max) value = obj->max;
+            if (value != read)
+                outside(Text::to(read) + " is outside " + Text::to(obj->min) + " to " + Text::to(obj->max) +
+                        ", set to " + Text::to(value));
+        }
+        set(value);
+    }
     std::shared_ptr<ofAbstractParameter> newReference() const override {
         return std::make_shared<ofParameter<T>>(*this);
     }
@@ -131,9 +152,6 @@ public:
     void removeListener(Listener* listener, Method method, int priority = OF_EVENT_ORDER_AFTER_APP) {
         ofRemoveListener(obj->changedE, listener, method, priority);
     }
-
-    // True when both handles share one value block.
-    bool isReferenceTo(const ofParameter& other) const { return obj == other.obj; }
 
 private:
     struct Value {

@@ -70,26 +70,8 @@ bool ofFile::isFile() const {
     return !filePath.empty() && fs::is_regular_file(filePath, error);
 }
 
-bool ofFile::isDirectory() const {
-    std::error_code error;
-    return !filePath.empty() && fs::is_directory(filePath, error);
-}
-
 std::string ofFile::getExtension() const { return ofFilePath::getFileExt(filePath); }
 std::string ofFile::getFileName() const { return ofFilePath::getFileName(filePath); }
-
-std::string ofFile::getBaseName() const {
-    std::string name = getFileName();
-    auto dot = lastDot(name);
-    return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
-std::string ofFile::getAbsolutePath() const {
-    if (filePath.empty()) return {};
-    std::error_code error;
-    fs::path absolute = fs::absolute(filePath, error);
-    return error ? filePath.string() : absolute.lexically_normal().string();
-}
 
 bool ofDirectory::createDirectory(const fs::path& path, bool bRelativeToData, bool recursive) {
     fs::path folder = resolve(path, bRelativeToData);
@@ -124,7 +106,5 @@ std::string getFileExt(const fs::path& path) {
 }
 
 std::string getFileName(const fs::path& path) { return path.filename().string(); }
-
-std::string getEnclosingDirectory(const fs::path& path) { return path.parent_path().string(); }
 
 }  // namespace ofFilePath

@@ -30,18 +30,14 @@ public:
     // false for an empty path.
     bool exists() const;
     bool isFile() const;
-    bool isDirectory() const;
 
     // The text after the last dot of the file name, letter case kept; empty when the
     // name has no dot or ends with one.
     std::string getExtension() const;
     // The last component of the path.
     std::string getFileName() const;
-    // The file name without its extension and the dot before it.
-    std::string getBaseName() const;
     // The path as resolved at open time.
     std::string path() const { return filePath.string(); }
-    std::string getAbsolutePath() const;
 
     std::fstream& getStream() { return stream; }
 
@@ -64,5 +60,4 @@ namespace ofFilePath {
 // The file-name helpers of ofFile on a bare path, without opening anything.
 std::string getFileExt(const std::filesystem::path& path);
 std::string getFileName(const std::filesystem::path& path);
-std::string getEnclosingDirectory(const std::filesystem::path& path);
 }  // namespace ofFilePath

@@ -1,5 +1,6 @@
 #include "ofLog.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
@@ -56,100 +57,32 @@ of::priv::LogSink* activeSink = nullptr;
 
 of::priv::LogSink& sink() { return activeSink ? *activeSink : consoleSink(); }
 
-const char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+// The number writers put their text at `p`, which has room for kNumberRoom characters,
+// and return its end.
+constexpr size_t kNumberRoom = 330;
 
-// The number writers put their text at `p` and return its end.
-char* writeUnsigned(char* p, uint64_t value) {
-    char digits[24];
-    char* end = digits + sizeof digits;
-    char* d = end;
-    while (value >= 100) {
-        const char* pair = kDigitPairs + (value % 100) * 2;
-        value /= 100;
-        *--d = pair[1];
-        *--d = pair[0];
-    }
-    if (value >= 10) {
-        const char* pair = kDigitPairs + value * 2;
-        *--d = pair[1];
-        *--d = pair[0];
-    } else {
-        *--d = char('0' + value);
-    }
-    std::memcpy(p, d, size_t(end - d));
-    return p + (end - d);
+template <class Number>
+char* writeInteger(char* p, Number value) {
+    return std::to_chars(p, p + kNumberRoom, value).ptr;
 }
 
-char* writeSigned(char* p, long long value) {
-    if (value < 0) {
-        *p++ = '-';
-        return writeUnsigned(p, uint64_t(0) - uint64_t(value));
-    }
-    return writeUnsigned(p, uint64_t(value));
-}
-
-// round(mantissa * 2^-shift * 10^6), ties to even.
-template <class Wide>
-uint64_t scaledFraction(uint64_t mantissa, int shift) {
-    Wide product = Wide(mantissa) * 1000000u;
-    Wide quotient = product >> shift;
-    Wide remainder = product - (quotient << shift);
-    Wide half = Wide(1) << (shift - 1);
-    if (remainder > half || (remainder == half && (quotient & 1))) ++quotient;
-    return uint64_t(quotient);
-}
-
-// "%f": six decimals, correctly rounded (ties to even, as the C library does in the
-// default rounding mode). Exact for every finite double below 1e12, by integer
-// arithmetic on the binary mantissa; anything else goes to snprintf.
-// Needs room for 320 characters at `p`.
+// "%f". std::to_chars in fixed notation with precision 6 gives exactly what printf gives,
+// for every double (the longest, -DBL_MAX, takes 317 characters). It is slow for the
+// "distance" lines, though, so the common case goes first: when value * 10^6 is exact
+// (always so for a value that came from a float), rounding it to a whole number in the
+// current rounding mode, as printf rounds, gives the six decimals.
 char* writeFixed6(char* p, double value) {
-    if (!std::isfinite(value) || std::fabs(value) >= 1e12) {
-        return p + std::snprintf(p, 320, "%f", value);
+    const double scaled = value * 1e6;
+    if (std::fabs(scaled) < 0x1p63 && std::fma(value, 1e6, -scaled) == 0.0) {
+        uint64_t whole = uint64_t(std::llabs(std::llrint(scaled)));
+        if (std::signbit(value)) *p++ = '-';
+        p = writeInteger(p, whole / 1000000u);
+        *p = '.';
+        whole %= 1000000u;
+        for (int i = 6; i > 0; --i, whole /= 10) p[i] = char('0' + whole % 10);
+        return p + 7;
     }
-    uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    const bool negative = bits >> 63;
-    const int biased = int((bits >> 52) & 0x7ff);
-    uint64_t mantissa = bits & ((uint64_t(1) << 52) - 1);
-    int exponent;
-    if (biased == 0) {
-        exponent = -1074;
-    } else {
-        mantissa |= uint64_t(1) << 52;
-        exponent = biased - 1075;
-    }
-    uint64_t scaled = 0;
-    if (mantissa != 0) {
-        // value = mantissa * 2^exponent; drop the mantissa's trailing zero bits, so that
-        // values that came from a float fit 64-bit arithmetic.
-        const int zeros = __builtin_ctzll(mantissa);
-        mantissa >>= zeros;
-        exponent += zeros;
-        if (exponent >= 0) {
-            scaled = (mantissa << exponent) * 1000000u;  // value < 1e12: no overflow
-        } else if (-exponent >= 100) {
-            scaled = 0;  // below 2^-27 after scaling: rounds to zero
-        } else if (mantissa < (uint64_t(1) << 44) && -exponent < 64) {
-            scaled = scaledFraction<uint64_t>(mantissa, -exponent);
-        } else {
-            scaled = scaledFraction<unsigned __int128>(mantissa, -exponent);
-        }
-    }
-    if (negative) *p++ = '-';
-    p = writeUnsigned(p, scaled / 1000000u);
-    *p = '.';
-    uint64_t rest = scaled % 1000000u;
-    for (int i = 6; i >= 2; i -= 2) {
-        const char* pair = kDigitPairs + (rest % 100) * 2;
-        rest /= 100;
-        p[i - 1] = pair[0];
-        p[i] = pair[1];
-    }
-    return p + 7;
+    return std::to_chars(p, p + kNumberRoom, value, std::chars_format::fixed, 6).ptr;
 }
 
 void appendPrefix(std::string& line, ofLogLevel level, std::string_view module) {
@@ -198,12 +131,12 @@ void formatPrintf(std::string& out, const char* format, va_list args) {
             p += n - 1;
             continue;
         }
-        room(330);
+        room(kNumberRoom);
         switch (p[1]) {
         case '%': *end++ = '%'; ++p; continue;
         case 'd':
-        case 'i': end = writeSigned(end, va_arg(args, int)); ++p; continue;
-        case 'u': end = writeUnsigned(end, va_arg(args, unsigned)); ++p; continue;
+        case 'i': end = writeInteger(end, va_arg(args, int)); ++p; continue;
+        case 'u': end = writeInteger(end, va_arg(args, unsigned)); ++p; continue;
         case 'f': end = writeFixed6(end, va_arg(args, double)); ++p; continue;
         case 's': {
             const char* text = va_arg(args, const char*);

@@ -59,16 +59,10 @@ std::string ofToUpper(const std::string& text, const std::string& locale) {
     return convertCase(text, locale, [](wchar_t c, const std::locale& l) { return std::toupper(c, l); });
 }
 
-std::string ofToLower(const std::string& text, const std::string& locale) {
-    return convertCase(text, locale, [](wchar_t c, const std::locale& l) { return std::tolower(c, l); });
-}
-
 uint64_t ofGetElapsedTimeMillis() {
     if (millisOverride) return *millisOverride;
     return uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - startTime).count());
 }
-
-float ofGetElapsedTimef() { return float(ofGetElapsedTimeMillis()) / 1000.0f; }
 
 uint64_t ofGetFrameNum() { return frameNum; }
 

@@ -5,11 +5,9 @@
 
 // Upper-cases code point by code point under the named locale ("" is the user's).
 std::string ofToUpper(const std::string& text, const std::string& locale = "");
-std::string ofToLower(const std::string& text, const std::string& locale = "");
 
 // Milliseconds since the toolkit started.
 uint64_t ofGetElapsedTimeMillis();
-float ofGetElapsedTimef();
 // The number of frames begun so far.
 uint64_t ofGetFrameNum();
 

@@ -49,19 +49,6 @@ void setElementText(Element* element, const std::string& text) {
     }
 }
 
-// A hand-edited distance far outside its slider would make the next full build join
-// nearly every pair of points, so an int read from the file is held to its range.
-void setIntInRange(ofParameter<int>& parameter, const std::string& elementName, const std::string& text) {
-    int read = of::priv::intFromText(text);
-    int value = read;
-    if (value < parameter.getMin()) value = parameter.getMin();
-    else if (value > parameter.getMax()) value = parameter.getMax();
-    if (value != read)
-        ofLogWarning(kModule) << elementName << ": " << read << " is outside " << parameter.getMin() << " to "
-                              << parameter.getMax() << ", set to " << value;
-    parameter.set(value);
-}
-
 }  // namespace
 
 ofXml::ofXml() : document(new Poco::XML::Document) {}
@@ -223,10 +210,8 @@ void ofXml::deserialize(ofAbstractParameter& parameter) {
             Element* tag = childElement(group, childName);
             if (!tag) continue;
             const std::string text = tag->innerText();
-            if (auto* number = dynamic_cast<ofParameter<int>*>(child.get()))
-                setIntInRange(*number, childName, text);
-            else
-                child->fromString(text);
+            child->fromLoadedString(
+                text, [&](const std::string& outside) { ofLogWarning(kModule) << childName << ": " << outside; });
         }
     }
 

@@ -27,7 +27,8 @@ public:
 
     // Writes the group's values into the held document.
     void serialize(const ofAbstractParameter& parameter);
-    // Sets the group's values from the held document, through their setters.
+    // Sets the group's values from the held document, through their setters. A value
+    // that a parameter holds to its range gives a warning naming the element.
     void deserialize(ofAbstractParameter& parameter);
 
 private:
