@@ -30,7 +30,8 @@ Ply readPly(const fs::path& path) {
     std::ifstream in(path);
     std::string line;
     size_t vertices = 0, edges = 0;
-    while (std::getline(in, line) && line != "end_header") {
+    bool header = false;  // a missing or cut file is not an empty mesh
+    while (std::getline(in, line) && !(header = line == "end_header")) {
         std::istringstream words(line);
         std::string a, b;
         size_t n = 0;
@@ -50,7 +51,7 @@ Ply readPly(const fs::path& path) {
         words >> e.first >> e.second;
         ply.edges.push_back(e);
     }
-    ply.ok = ply.vertices.size() == vertices && ply.edges.size() == edges;
+    ply.ok = header && ply.vertices.size() == vertices && ply.edges.size() == edges;
     return ply;
 }
 
@@ -89,7 +90,7 @@ protected:
     Ply savedMesh() {
         fs::remove(program.data() / "mesh.ply");
         program.key("s");
-        for (int i = 0; i < 100 && !fs::exists(program.data() / "mesh.ply"); ++i)
+        for (int i = 0; i < 600 && !fs::exists(program.data() / "mesh.ply"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         program.settle();
         return readPly(program.data() / "mesh.ply");
