@@ -3,10 +3,10 @@
 // every pixel passes; and the full build with its console lines written to a file.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdio>
 #include <memory>
 
+#include "AllPairsJoin.h"
 #include "ofApp.h"
 
 namespace {
@@ -50,18 +50,8 @@ void BM_AllPairsJoin(benchmark::State& state) {
     auto app = appWith(picture(int(state.range(0))), int(state.range(1)));
     app->createMesh(false, ofColor(0, 0, 0, 255));
     const auto& v = app->mesh.getVertices();
-    const float threshold = float(state.range(1));
     for (auto _ : state) {
-        std::vector<ofIndexType> indices;
-        for (size_t i = 0; i < v.size(); ++i)
-            for (size_t j = i + 1; j < v.size(); ++j) {
-                float dx = v[i].x - v[j].x, dy = v[i].y - v[j].y, dz = v[i].z - v[j].z;
-                float dist = std::sqrt((dx * dx + dy * dy) + dz * dz);
-                if (dist <= threshold) {
-                    indices.push_back(ofIndexType(i));
-                    indices.push_back(ofIndexType(j));
-                }
-            }
+        std::vector<ofIndexType> indices = allPairsJoin(v, int(state.range(1)));
         benchmark::DoNotOptimize(indices.data());
     }
     state.counters["vertices"] = double(v.size());

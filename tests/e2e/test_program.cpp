@@ -30,7 +30,8 @@ Ply readPly(const fs::path& path) {
     std::ifstream in(path);
     std::string line;
     size_t vertices = 0, edges = 0;
-    while (std::getline(in, line) && line != "end_header") {
+    bool header = false;  // a missing or cut file is not an empty mesh
+    while (std::getline(in, line) && !(header = line == "end_header")) {
         std::istringstream words(line);
         std::string a, b;
         size_t n = 0;
@@ -50,7 +51,7 @@ Ply readPly(const fs::path& path) {
         words >> e.first >> e.second;
         ply.edges.push_back(e);
     }
-    ply.ok = ply.vertices.size() == vertices && ply.edges.size() == edges;
+    ply.ok = header && ply.vertices.size() == vertices && ply.edges.size() == edges;
     return ply;
 }
 
@@ -58,6 +59,12 @@ float length(const Ply& ply, const std::pair<int, int>& e) {
     auto& p = ply.vertices[size_t(e.first)];
     auto& q = ply.vertices[size_t(e.second)];
     return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
+}
+
+float longestEdge(const Ply& ply) {
+    float longest = 0;
+    for (auto& e : ply.edges) longest = std::max(longest, length(ply, e));
+    return longest;
 }
 
 // The "distance" lines written after the last full build.
@@ -72,7 +79,7 @@ class Program : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
-        ASSERT_TRUE(program.start()) << program.errors();
+        ASSERT_TRUE(program.start());
     }
     void TearDown() override {
         if (std::getenv("DISPLAY")) {
@@ -83,7 +90,7 @@ protected:
     Ply savedMesh() {
         fs::remove(program.data() / "mesh.ply");
         program.key("s");
-        for (int i = 0; i < 100 && !fs::exists(program.data() / "mesh.ply"); ++i)
+        for (int i = 0; i < 600 && !fs::exists(program.data() / "mesh.ply"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         program.settle();
         return readPly(program.data() / "mesh.ply");
@@ -108,8 +115,7 @@ TEST_F(Program, DistanceDragToTheRightEndBuildsAtTwentyAfterTheNextClick) {
     ASSERT_TRUE(ply.ok);
     EXPECT_GT(ply.vertices.size(), 100u);
     EXPECT_EQ(ply.edges.size(), lines);
-    float longest = 0;
-    for (auto& e : ply.edges) longest = std::max(longest, length(ply, e));
+    const float longest = longestEdge(ply);
     EXPECT_LE(longest, 20.0001f);
     EXPECT_GT(longest, 15.0f);  // the start-up build's 15 would not join these
 }
@@ -138,7 +144,12 @@ TEST_F(Program, SaveIconWritesTheSettingsAndLoadIconBringsEditedValuesBack) {
     Ply ply = savedMesh();
     ASSERT_TRUE(ply.ok);
     EXPECT_EQ(ply.edges.size(), linesOfLastBuild(program.output()));
-    for (auto& e : ply.edges) ASSERT_LE(length(ply, e), 12.0001f);
+    // A joined sculpture (each vertex reaches several neighbours) built at 12: none
+    // longer, and some longer than a build at 10 or 11 would join.
+    EXPECT_GT(ply.edges.size(), ply.vertices.size());
+    const float longest = longestEdge(ply);
+    EXPECT_LE(longest, 12.0001f);
+    EXPECT_GT(longest, 11.0f);
 }
 
 fs::path writeWidePicture(const fs::path& folder) {
@@ -158,21 +169,67 @@ fs::path writeWidePicture(const fs::path& folder) {
     return path;
 }
 
-std::string dialogSearch(pid_t pid) {
-    return "xdotool search --sync --all --onlyvisible --pid " + std::to_string(pid) + " --name '^Select a jpg or png$'";
+std::string dialogSearch(pid_t pid, bool sync = true) {
+    return std::string("xdotool search ") + (sync ? "--sync " : "") + "--all --onlyvisible --pid " +
+           std::to_string(pid) + " --name '^Select a jpg or png$'";
+}
+
+// The program's open-file dialog once it is on screen, "" when none comes within 30 s.
+std::string waitForDialog(pid_t pid) {
+    std::string id = runCommand("timeout 30 " + dialogSearch(pid) + " 2>/dev/null | head -n 1");
+    id.erase(id.find_last_not_of("\n") + 1);
+    return id;
+}
+
+bool waitForNoDialog(pid_t pid) {
+    for (int i = 0; i < 300; ++i) {
+        if (runCommand(dialogSearch(pid, false) + " 2>/dev/null").empty()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// Waits until the window shows something other than `before`.
+bool waitForPictureOtherThan(unsigned long id, const std::string& before) {
+    for (int i = 0; i < 300; ++i) {
+        if (windowPicture(id) != before) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// Waits until the window has shown the same picture for half a second.
+bool waitForStillPicture(unsigned long id) {
+    std::string last = windowPicture(id);
+    if (last.empty()) return false;
+    for (int i = 0, still = 0; i < 300; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::string now = windowPicture(id);
+        still = now == last ? still + 1 : 0;
+        if (still == 5) return true;
+        last = now;
+    }
+    return false;
 }
 
 TEST_F(Program, SpaceOpensTheDialogAndATypedPathReplacesThePicture) {
     const fs::path picture = writeWidePicture(program.data().parent_path());
     const size_t before = program.countInOutput("Changed summit");
     program.key("space");
-    std::string id = runCommand("timeout 30 " + dialogSearch(program.process().pid()) + " | head -n 1");
-    ASSERT_FALSE(id.empty()) << program.errors();
-    id.erase(id.find_last_not_of("\n") + 1);
-    runCommand("xdotool windowfocus --sync " + id + " key ctrl+l");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::string id = waitForDialog(program.process().pid());
+    ASSERT_FALSE(id.empty());
+    // Once the dialog has drawn itself, the location bar opens, then shows the typed
+    // path (and any completion) before Return takes it.
+    runCommand("xdotool windowfocus --sync " + id);
+    const unsigned long dialog = std::stoul(id);
+    ASSERT_TRUE(waitForStillPicture(dialog));
+    std::string shown = windowPicture(dialog);
+    runCommand("xdotool key ctrl+l");
+    ASSERT_TRUE(waitForPictureOtherThan(dialog, shown));
+    shown = windowPicture(dialog);
     runCommand("xdotool type --delay 20 '" + picture.string() + "'");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(waitForPictureOtherThan(dialog, shown));
+    ASSERT_TRUE(waitForStillPicture(dialog));
     runCommand("xdotool key Return");
     ASSERT_TRUE(program.waitForOutput("33 0, 267 200"));
     program.settle();
@@ -181,15 +238,20 @@ TEST_F(Program, SpaceOpensTheDialogAndATypedPathReplacesThePicture) {
 
     // Escape in the dialog is a cancel: nothing changes.
     program.key("space");
-    id = runCommand("timeout 30 " + dialogSearch(program.process().pid()) + " | head -n 1");
+    id = waitForDialog(program.process().pid());
     ASSERT_FALSE(id.empty());
-    id.erase(id.find_last_not_of("\n") + 1);
     runCommand("xdotool windowfocus --sync " + id + " key Escape");
+    ASSERT_TRUE(waitForNoDialog(program.process().pid()));
     program.settle();
     EXPECT_EQ(program.countInOutput("33 0, 267 200"), 1u);
+    // The new picture's sculpture, joined at 15 as before.
     Ply ply = savedMesh();
     ASSERT_TRUE(ply.ok);
-    EXPECT_GT(ply.edges.size(), 0u);
+    EXPECT_GT(ply.vertices.size(), 10000u);
+    EXPECT_GT(ply.edges.size(), ply.vertices.size());
+    const float longest = longestEdge(ply);
+    EXPECT_LE(longest, 15.0001f);
+    EXPECT_GT(longest, 14.0f);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "AllPairsJoin.h"
 #include "FuzzSupport.h"
 #include "ofApp.h"
 
@@ -23,22 +24,6 @@ constexpr size_t kHeader = 10;
 
 // Distances the join treats specially: none, exact squares no more, far beyond the picture.
 constexpr int kEdgeDistances[] = {INT_MIN, -1, 0, 1, 4095, 4096, 1 << 20, (1 << 20) + 1, INT_MAX};
-
-std::vector<ofIndexType> allPairs(const std::vector<ofVec3f>& vertices, int maxDistance) {
-    std::vector<ofIndexType> pairs;
-    const float threshold = float(maxDistance);
-    for (size_t i = 0; i < vertices.size(); ++i)
-        for (size_t j = i + 1; j < vertices.size(); ++j) {
-            const ofVec3f& p = vertices[i];
-            const ofVec3f& q = vertices[j];
-            const float dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
-            if (std::sqrt((dx * dx + dy * dy) + dz * dz) <= threshold) {
-                pairs.push_back(ofIndexType(i));
-                pairs.push_back(ofIndexType(j));
-            }
-        }
-    return pairs;
-}
 
 }  // namespace
 
@@ -94,6 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const ofVec3f d = vertices[i] - vertices[j];
         FUZZ_CHECK(std::sqrt((d.x * d.x + d.y * d.y) + d.z * d.z) <= float(maxDistance));
     }
-    FUZZ_CHECK(indices == allPairs(vertices, maxDistance));
+    FUZZ_CHECK(indices == allPairsJoin(vertices, maxDistance));
     return 0;
 }

@@ -1,37 +1,27 @@
-// The whole load path of the panel's settings file on arbitrary bytes: the file is read
-// from a temporary data folder into the panel's own parameter group, then written back
-// into a document and its text. The distance must stay within its slider's range
-// whatever the file says, and what was loaded must survive a save and a reload.
+// The whole load path of the panel's settings file on arbitrary bytes: the
+// application's panel reads the file from a temporary data folder through its load
+// icon, then writes it back through its save icon. The distance must stay within its
+// slider's range whatever the file says, and what was loaded must survive a save and a
+// reload.
 
 #include <cstdint>
 #include <string>
 
+#include "AppPanel.h"
 #include "FuzzSupport.h"
 #include "ofFileUtils.h"
-#include "ofParameter.h"
 #include "ofXml.h"
 
 namespace {
 
-using Color = ofColor_<unsigned char>;
-
-// The panel's parameters as the program builds them: a nameless group holding the
-// colour, then the distance.
-struct Settings {
-    Settings() {
-        group.setName("");
-        group.add(color);
-        group.add(distance);
-    }
-    ofParameter<Color> color{"change that color", Color(0, 0, 0, 255), Color(0, 0, 0, 255),
-                             Color(255, 255, 255, 255)};
-    ofParameter<int> distance{"Max distance", 15, 10, 20};
-    ofParameterGroup group;
+struct Panel {
+    Panel() { appPanel::setUp(gui, color, distance); }
+    ofParameter<appPanel::Color> color;
+    ofParameter<int> distance;
+    ofxPanel gui;
 };
 
-void checkDistance(const Settings& settings) {
-    FUZZ_CHECK(settings.distance.get() >= 10 && settings.distance.get() <= 20);
-}
+void checkDistance(const Panel& panel) { FUZZ_CHECK(panel.distance.get() >= 10 && panel.distance.get() <= 20); }
 
 }  // namespace
 
@@ -41,38 +31,32 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::writeFile(fuzz::tempFolder() / "settings.xml", data, size);
+    const std::filesystem::path file = fuzz::tempFolder() / "settings.xml";
+    fuzz::writeFile(file, data, size);
 
-    // The panel's load icon: load, then set the group from the document.
-    Settings settings;
-    ofXml xml;
-    xml.load("settings.xml");
-    xml.deserialize(settings.group);
-    checkDistance(settings);
+    // The load icon, then the save icon on the document it loaded.
+    Panel panel;
+    FUZZ_CHECK(appPanel::pressLoadIcon(panel.gui));
+    checkDistance(panel);
+    FUZZ_CHECK(appPanel::pressSaveIcon(panel.gui));
 
-    // Its save icon on the same document, stopping short of the file.
-    xml.serialize(settings.group);
-    const std::string written = xml.toString();
+    // Both again: the panel keeps one document for the run and reads what it wrote.
+    FUZZ_CHECK(appPanel::pressLoadIcon(panel.gui));
+    checkDistance(panel);
+    FUZZ_CHECK(appPanel::pressSaveIcon(panel.gui));
 
-    // A second load and save on the same document (the panel keeps one for the run).
-    xml.deserialize(settings.group);
-    checkDistance(settings);
-    xml.serialize(settings.group);
-    (void)xml.toString();
-
-    // What was loaded, saved into a fresh document and read back, gives the same values.
+    // What was loaded, saved into a fresh document and read back by a fresh panel,
+    // gives the same values.
     ofXml fresh;
-    fresh.serialize(settings.group);
+    fresh.serialize(panel.gui.getParameter());
     const std::string saved = fresh.toString();
     FUZZ_CHECK(!saved.empty());
-    fuzz::writeFile(fuzz::tempFolder() / "settings.xml", reinterpret_cast<const uint8_t*>(saved.data()),
-                    saved.size());
-    Settings reloaded;
+    fuzz::writeFile(file, reinterpret_cast<const uint8_t*>(saved.data()), saved.size());
     ofXml again;
     FUZZ_CHECK(again.load("settings.xml"));
-    again.deserialize(reloaded.group);
-    FUZZ_CHECK(reloaded.color.get() == settings.color.get());
-    FUZZ_CHECK(reloaded.distance.get() == settings.distance.get());
-    (void)written;
+    Panel reloaded;
+    FUZZ_CHECK(appPanel::pressLoadIcon(reloaded.gui));
+    FUZZ_CHECK(reloaded.color.get() == panel.color.get());
+    FUZZ_CHECK(reloaded.distance.get() == panel.distance.get());
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "ProgramRun.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,7 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iostream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "TestSupport.h"
@@ -18,7 +22,36 @@ extern char** environ;
 
 namespace {
 constexpr auto kPollStep = std::chrono::milliseconds(20);
+// Standard error is shown whole up to this size: a sanitizer's report with its stacks
+// fits many times over; beyond it only the end, where a report at exit stands.
+constexpr std::streamoff kErrorBytesShown = 256 * 1024;
+
+// The last `limit` bytes of a file, and its whole size.
+std::string tailOf(const std::filesystem::path& path, std::streamoff limit, std::streamoff* size) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    *size = in ? std::streamoff(in.tellg()) : 0;
+    if (!in) return "";
+    const std::streamoff start = *size > limit ? *size - limit : 0;
+    in.seekg(start);
+    std::string bytes(size_t(*size - start), '\0');
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    bytes.resize(size_t(in.gcount()));
+    return bytes;
 }
+
+// The last `count` lines of `text` (a last line without its line feed counts).
+std::string lastLines(const std::string& text, size_t count) {
+    size_t at = text.size();
+    if (at > 0 && text[at - 1] == '\n') --at;
+    for (size_t n = 0; n < count && at != std::string::npos && at > 0; ++n) at = text.rfind('\n', at - 1);
+    return at == std::string::npos || at == 0 ? text : text.substr(at + 1);
+}
+
+void withLineFeed(std::ostringstream& out, const std::string& text) {
+    out << text;
+    if (!text.empty() && text.back() != '\n') out << '\n';
+}
+}  // namespace
 
 ProgramRun::ProgramRun(std::string program_, std::vector<std::string> arguments_,
                        std::map<std::string, std::string> environment_)
@@ -27,8 +60,11 @@ ProgramRun::ProgramRun(std::string program_, std::vector<std::string> arguments_
 ProgramRun::~ProgramRun() {
     if (child > 0 && !ended) {
         kill(child, SIGKILL);
+        killed = true;
         wait(std::chrono::seconds(10));
     }
+    // The test object (and so this run) goes while its test is still the current one.
+    if (!captureDir.empty() && ::testing::Test::HasFailure()) std::cout << report() << std::flush;
     std::error_code error;
     if (!captureDir.empty()) std::filesystem::remove_all(captureDir, error);
 }
@@ -92,6 +128,7 @@ bool ProgramRun::wait(std::chrono::milliseconds limit) {
     while (running()) {
         if (std::chrono::steady_clock::now() >= deadline) {
             kill(child, SIGKILL);
+            killed = true;
             while (running()) std::this_thread::sleep_for(kPollStep);
             return false;
         }
@@ -106,6 +143,35 @@ void ProgramRun::sendSignal(int signal) {
 
 std::string ProgramRun::output() const { return captureDir.empty() ? "" : readFile(captureDir / "stdout"); }
 std::string ProgramRun::errors() const { return captureDir.empty() ? "" : readFile(captureDir / "stderr"); }
+
+std::string ProgramRun::report(size_t outputLines) const {
+    const std::string name = std::filesystem::path(program).filename().string();
+    std::ostringstream out;
+    out << "---- " << name << " (pid " << child << ") ";
+    if (!ended)
+        out << "is still running";
+    else if (signalNumber)
+        out << "ended by signal " << signalNumber << " (" << strsignal(signalNumber) << ")"
+            << (killed ? ", sent by the test" : "");
+    else
+        out << "ended with exit status " << status;
+    out << " ----\n";
+
+    std::streamoff size = 0;
+    std::string errors = tailOf(captureDir / "stderr", kErrorBytesShown, &size);
+    if (size > kErrorBytesShown)
+        out << "---- its standard error, the last " << kErrorBytesShown << " of " << size << " bytes ----\n";
+    else
+        out << "---- its standard error (" << size << " bytes) ----\n";
+    withLineFeed(out, errors);
+
+    // Enough bytes for the lines asked for, unless the lines are very long.
+    std::string output = lastLines(tailOf(captureDir / "stdout", 64 * 1024, &size), outputLines);
+    out << "---- the end of its standard output (" << size << " bytes in all) ----\n";
+    withLineFeed(out, output);
+    out << "---- end of " << name << " ----\n";
+    return out.str();
+}
 
 unsigned long ProgramRun::findWindow(std::chrono::milliseconds limit) {
     // Polled rather than `search --sync`, which would wait on forever if the child died.

@@ -1,6 +1,8 @@
 #pragma once
 // Runs a program as a child process with its standard output and error captured in
-// files, waits for it with a bound, and finds its X window by process id.
+// files, waits for it with a bound, and finds its X window by process id. When the
+// test that ran it has failed, its end, standard error and the last lines of its
+// standard output are printed as it goes, so that a failure is read on first sight.
 
 #include <sys/types.h>
 
@@ -16,7 +18,8 @@ public:
     // an empty value removes the variable.
     explicit ProgramRun(std::string program, std::vector<std::string> arguments = {},
                         std::map<std::string, std::string> environment = {});
-    // Kills the child if it still runs, and removes the captured output.
+    // Kills the child if it still runs, prints the report below when the current test
+    // has failed, and removes the captured output.
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
@@ -41,6 +44,10 @@ public:
     // Where standard output is captured, for runs whose output is too large to read whole.
     std::filesystem::path outputFile() const { return captureDir / "stdout"; }
 
+    // How the child ended, its whole standard error (the tail when it is very long) and
+    // the last `outputLines` lines of its standard output.
+    std::string report(size_t outputLines = 40) const;
+
     // The id of the child's first visible window, 0 when none appears within `limit` or
     // the child ends first.
     unsigned long findWindow(std::chrono::milliseconds limit = std::chrono::seconds(30));
@@ -52,6 +59,7 @@ private:
     std::filesystem::path captureDir;
     pid_t child = -1;
     bool ended = false;
+    bool killed = false;  // by wait() at its limit, or by the destructor
     int status = -1;
     int signalNumber = 0;
 };

@@ -1,6 +1,7 @@
 #include "RunningProgram.h"
 
 #include <csignal>
+#include <fstream>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -20,10 +21,15 @@ RunningProgram::RunningProgram(std::function<void(const fs::path&)> prepare) {
     dataFolder = folder.path() / "data";
     fs::create_directory(dataFolder);
     fs::copy_file(fs::path(MESHLING_SOURCE_DIR) / "data" / "colour-grid.jpg", dataFolder / "colour-grid.jpg");
-    fs::create_directory(folder.path() / "home");
+    const fs::path home = folder.path() / "home";
+    // The open-file dialog's text cursor stands still, so that the dialog's picture does
+    // once it has drawn what it was given.
+    fs::create_directories(home / ".config" / "gtk-3.0");
+    std::ofstream(home / ".config" / "gtk-3.0" / "settings.ini") << "[Settings]\ngtk-cursor-blink=false\n";
     if (prepare) prepare(dataFolder);
     run = std::make_unique<ProgramRun>(binary.string(), std::vector<std::string>{},
-                                       std::map<std::string, std::string>{{"HOME", (folder.path() / "home").string()},
+                                       std::map<std::string, std::string>{{"HOME", home.string()},
+                                                                          {"XDG_CONFIG_HOME", (home / ".config").string()},
                                                                           {"GSETTINGS_BACKEND", "memory"},
                                                                           {"NO_AT_BRIDGE", "1"}});
 }

@@ -11,6 +11,7 @@
 
 #include "ProgramRun.h"
 #include "TestSupport.h"
+#include "WindowPixels.h"
 
 class RunningProgram {
 public:

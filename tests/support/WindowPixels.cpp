@@ -4,6 +4,14 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
+
+namespace {
+// Xlib's default handler ends the process on an error; a window that went away is
+// an answer here, not a fault.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+}  // namespace
 
 size_t WindowPixels::changedBelow(const WindowPixels& other, int firstRow) const {
     if (width != other.width || height != other.height) return pixels.size();
@@ -17,8 +25,9 @@ WindowPixels readWindowPixels(unsigned long window) {
     WindowPixels result;
     Display* display = XOpenDisplay(nullptr);
     if (!display) return result;
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, Window(window), &attributes)) {
+    auto previous = XSetErrorHandler(ignoreXError);
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, Window(window), &attributes) && attributes.map_state == IsViewable) {
         if (XImage* image = XGetImage(display, Window(window), 0, 0, unsigned(attributes.width),
                                       unsigned(attributes.height), AllPlanes, ZPixmap)) {
             result.width = attributes.width;
@@ -30,6 +39,16 @@ WindowPixels readWindowPixels(unsigned long window) {
             XDestroyImage(image);
         }
     }
+    XSync(display, False);
+    XSetErrorHandler(previous);
     XCloseDisplay(display);
     return result;
+}
+
+std::string windowPicture(unsigned long window) {
+    const WindowPixels shown = readWindowPixels(window);
+    if (shown.empty()) return "";
+    const std::string_view bytes(reinterpret_cast<const char*>(shown.pixels.data()), shown.pixels.size() * sizeof(uint32_t));
+    return std::to_string(shown.width) + "x" + std::to_string(shown.height) + " " +
+           std::to_string(std::hash<std::string_view>()(bytes));
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct WindowPixels {
@@ -13,5 +14,7 @@ struct WindowPixels {
     size_t changedBelow(const WindowPixels& other, int firstRow) const;
 };
 
-// Empty when the display or the window can't be read.
+// Empty when the window can't be read (gone, or not on screen).
 WindowPixels readWindowPixels(unsigned long window);
+// A digest of what a window shows now; "" when it can't be read.
+std::string windowPicture(unsigned long window);

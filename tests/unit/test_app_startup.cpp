@@ -130,7 +130,10 @@ TEST_F(AppUpdate, ADistanceChangeRebuildsJoinedAtTheNewDistance) {
     ASSERT_FALSE(log.lines.empty());
     EXPECT_EQ(log.lines[0].text, "[notice ] Changed summit: 0, 0, 0");
     EXPECT_EQ(app().lastMaxDistance, 10);
-    for (const std::string& line : log.matching("distance ")) EXPECT_LE(std::stod(line.substr(19)), 10.0) << line;
+    const std::vector<std::string> lines = log.matching("distance ");
+    ASSERT_GT(app().mesh.getNumIndices(), 0u);
+    EXPECT_EQ(lines.size(), app().mesh.getNumIndices() / 2);
+    for (const std::string& line : lines) EXPECT_LE(std::stod(line.substr(19)), 10.0) << line;
 }
 
 }  // namespace

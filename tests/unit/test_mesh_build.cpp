@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <random>
 
+#include "AllPairsJoin.h"
 #include "AppHarness.h"
 
 namespace {
@@ -112,23 +114,16 @@ TEST_F(MeshBuild, APreviewHasNoIndicesAndLogsNothing) {
     EXPECT_TRUE(log.lines.empty());
 }
 
-// Every pair, as a reference for the windowed join.
+// The reference join and the console lines it would write.
 std::pair<std::vector<ofIndexType>, std::vector<std::string>> allPairs(const ofMesh& mesh, int distance) {
-    std::vector<ofIndexType> indices;
+    std::vector<float> distances;
+    std::vector<ofIndexType> indices = allPairsJoin(mesh.getVertices(), distance, &distances);
     std::vector<std::string> lines;
-    const auto& v = mesh.getVertices();
-    for (size_t i = 0; i < v.size(); ++i)
-        for (size_t j = i + 1; j < v.size(); ++j) {
-            float dx = v[i].x - v[j].x, dy = v[i].y - v[j].y, dz = v[i].z - v[j].z;
-            float dist = std::sqrt((dx * dx + dy * dy) + dz * dz);
-            if (dist <= float(distance)) {
-                char line[64];
-                std::snprintf(line, sizeof line, "[notice ] distance %f", double(dist));
-                lines.push_back(line);
-                indices.push_back(ofIndexType(i));
-                indices.push_back(ofIndexType(j));
-            }
-        }
+    for (float dist : distances) {
+        char line[64];
+        std::snprintf(line, sizeof line, "[notice ] distance %f", double(dist));
+        lines.push_back(line);
+    }
     return {indices, lines};
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AppPanel.h"
 #include "TestSupport.h"
 #include "ofEvents.h"
 #include "ofRenderer.h"
@@ -56,17 +57,7 @@ public:
         of::priv::setCurrentCoreEvents(nullptr);
         of::priv::setCurrentRenderer(nullptr);
         of::priv::resetFrameNum();
-        gui.setup("", "settings.xml", 10, 10);
-        color.setName("change that color");
-        color.set(Color(0, 0, 0, 255));
-        color.setMin(Color(0, 0, 0, 255));
-        color.setMax(Color(255, 255, 255, 255));
-        gui.add(color);
-        distance.setName("Max distance");
-        distance.set(15);
-        distance.setMin(10);
-        distance.setMax(20);
-        gui.add(distance);
+        appPanel::setUp(gui, color, distance);
 
         color.addListener(this, &Rig::colorChanged, OF_EVENT_ORDER_AFTER_APP);
         distance.addListener(this, &Rig::distanceChanged, OF_EVENT_ORDER_AFTER_APP);
@@ -590,7 +581,13 @@ TEST(PanelColorGroup, FoldingMovesTheDistanceSliderUpUnderTheTitleBar) {
     EXPECT_EQ(rig.distanceSets.size(), 2u);
     EXPECT_TRUE(rig.colorSets.empty());
     EXPECT_FALSE(rig.press(110, 130));
-    for (auto& c : recorder().commands) EXPECT_NE(c.text, "r");
+    // The frame drew the distance slider's name, and no channel's.
+    size_t distanceNames = 0;
+    for (auto& c : recorder().commands) {
+        EXPECT_NE(c.text, "r");
+        distanceNames += c.text == "Max distance";
+    }
+    EXPECT_EQ(distanceNames, 1u);
 
     EXPECT_TRUE(rig.press(200, 38));
     EXPECT_FALSE(rig.colorGroup().isMinimized());
@@ -719,12 +716,16 @@ TEST(PanelDrawing, NamesAtTheLeftValuesAtTheRightOverAFill) {
                 ++inside;
         EXPECT_GE(inside, 2);
     }
+    // The load icon's arrow and the save icon's cut corner, both in the icons' strip.
+    size_t triangles = 0;
     for (auto& c : commands) {
         if (c.kind != ofRecordingRenderer::Command::Triangle) continue;
+        ++triangles;
         for (auto& v : c.vertices) {
             EXPECT_TRUE(v.x >= 184 && v.x <= 206 && v.y >= 14 && v.y <= 23) << v;
         }
     }
+    EXPECT_EQ(triangles, 2u);
 }
 
 TEST(PanelDrawing, TheMinimiseButtonShowsMinusOpenAndPlusFolded) {

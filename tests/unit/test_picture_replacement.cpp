@@ -115,6 +115,7 @@ TEST_F(PictureReplacement, VerboseNotesNameTheFileAndItsPath) {
 TEST_F(PictureReplacement, AFileThatFailsKeepsThePictureAndTheSculpture) {
     const auto vertices = app().mesh.getVertices();
     const auto indices = app().mesh.getIndices();
+    ASSERT_GT(indices.size(), 0u);  // a sculpture to keep
     struct Case {
         const char* name;
         std::string bytes;

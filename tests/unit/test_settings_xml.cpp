@@ -1,5 +1,6 @@
-// The panel's settings file through ofXml over Poco's DOM: the bytes of each save, what
-// each load sets and logs, and the text forms of the two values.
+// The panel's settings file, through its own load and save icons and ofXml over Poco's
+// DOM: the bytes of each save, what each load sets and logs, and the text forms of the
+// two values.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "AppPanel.h"
 #include "TestSupport.h"
 #include "ofFileUtils.h"
 #include "ofLog.h"
@@ -23,13 +25,11 @@ using Lines = std::vector<std::string>;
 
 std::string text(const Color& c) { return of::priv::toText(c); }
 
-// The panel's parameters as it builds them: a nameless group holding the colour, then
-// the distance. The listeners write a line per change event, with the other value as it
-// stands at that moment, so the lines show the order of sets and events.
+// The application's panel. The listeners write a line per change event, with the other
+// value as it stands at that moment, so the lines show the order of sets and events.
 struct Settings {
     Settings() {
-        group.add(color);
-        group.add(distance);
+        appPanel::setUp(gui, color, distance);
         color.addListener(this, &Settings::colorChanged);
         distance.addListener(this, &Settings::distanceChanged);
     }
@@ -40,26 +40,25 @@ struct Settings {
     void colorChanged(Color& c) { ofLogNotice("test") << "colour " << text(c) << " (distance " << distance.get() << ")"; }
     void distanceChanged(int& d) { ofLogNotice("test") << "distance " << d << " (colour " << text(color.get()) << ")"; }
 
-    // What the panel's two icons do.
-    void save() {
-        xml.load("settings.xml");
-        xml.serialize(group);
-        xml.save("settings.xml");
-    }
-    void load() {
-        xml.load("settings.xml");
-        xml.deserialize(group);
-    }
+    // A press on either of the panel's two icons.
+    void save() { ASSERT_TRUE(appPanel::pressSaveIcon(gui)); }
+    void load() { ASSERT_TRUE(appPanel::pressLoadIcon(gui)); }
     // Sets both values without running the listeners.
     void quietly(const Color& c, int d) {
         color.setWithoutEventNotifications(c);
         distance.setWithoutEventNotifications(d);
     }
+    // The panel's values saved from a document of their own: what the save tells, which
+    // the panel does not pass on.
+    bool saveValuesTo(const std::string& path) {
+        ofXml xml;
+        xml.serialize(gui.getParameter());
+        return xml.save(path);
+    }
 
-    ofParameter<Color> color{"change that color", Color(0, 0, 0, 255), Color(0, 0, 0, 255), Color(255, 255, 255, 255)};
-    ofParameter<int> distance{"Max distance", 15, 10, 20};
-    ofParameterGroup group;
-    ofXml xml;
+    ofParameter<Color> color;
+    ofParameter<int> distance;
+    ofxPanel gui;
 };
 
 const std::string kMissing = "[ error ] ofXml: couldn't load, \"settings.xml\" not found";
@@ -215,8 +214,7 @@ TEST(SettingsSave, CreatesAMissingFolder) {
     TempDir data;
     Settings s;
     LogCapture log;
-    s.xml.serialize(s.group);
-    EXPECT_TRUE(s.xml.save("sub/folder/settings.xml"));
+    EXPECT_TRUE(s.saveValuesTo("sub/folder/settings.xml"));
     EXPECT_EQ(data.read("sub/folder/settings.xml"), kFirstSave);
     EXPECT_TRUE(log.lines.empty());
 }
@@ -226,9 +224,11 @@ TEST(SettingsSave, AFileThatCantBeWrittenGivesFalseAndNoLine) {
     std::filesystem::create_directory(data.path() / "settings.xml");
     LogCapture log;
     Settings s;
-    s.xml.serialize(s.group);
-    EXPECT_FALSE(s.xml.save("settings.xml"));
+    EXPECT_FALSE(s.saveValuesTo("settings.xml"));
     EXPECT_TRUE(log.lines.empty());
+    // The save icon: the same, its load of the folder said as a missing file.
+    s.save();
+    EXPECT_EQ(log.texts(), Lines{kMissing});
     EXPECT_TRUE(std::filesystem::is_directory(data.path() / "settings.xml"));
 }
 
@@ -246,9 +246,8 @@ TEST(SettingsSave, AWriteThatFailsPartWayKeepsTheEarlierFileWhole) {
     rlimit limited = saved;
     limited.rlim_cur = 16;
     setrlimit(RLIMIT_FSIZE, &limited);
-    s.xml.load("settings.xml");
-    s.xml.serialize(s.group);
-    const bool saved16 = s.xml.save("settings.xml");
+    s.save();
+    const bool saved16 = s.saveValuesTo("settings.xml");
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
