@@ -20,8 +20,6 @@ protected:
         if (!std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).rfind("Empty", 0) == 0)
             std::filesystem::copy_file(std::string(MESHLING_SOURCE_DIR) + "/data/colour-grid.jpg",
                                        data.path() / "colour-grid.jpg");
-        of::priv::setWindowFactory(of::priv::makeGLFWWindow);
-        of::priv::resetMainLoop();
         ofSetupOpenGL(1024, 768, OF_WINDOW);
         app.reset(new ofApp());
         of::priv::mainLoop()->run(app);
@@ -32,7 +30,6 @@ protected:
         if (!app) return;
         of::priv::mainLoop()->exit();
         app.reset();
-        of::priv::resetMainLoop();
     }
     void grab(ofEventArgs&) {
         width = ofGetWidth();

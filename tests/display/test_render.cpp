@@ -54,7 +54,6 @@ protected:
         if (window && std::getenv("DISPLAY")) {
             EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
         }
-        of::priv::setCurrentRenderer(nullptr);
     }
 
     static Rgba pixel(int x, int y) {

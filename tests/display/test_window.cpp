@@ -161,11 +161,7 @@ class WindowRun : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (DISPLAY)";
-        of::priv::resetMainLoop();
-        of::priv::setWindowFactory([] { return of::priv::makeGLFWWindow(); });
-        of::priv::clearPendingSignal();
     }
-    void TearDown() override { of::priv::clearPendingSignal(); }
 
     // Runs the application as main does and returns the runner's status.
     int run(std::function<void(int)> script) {

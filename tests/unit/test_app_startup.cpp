@@ -164,12 +164,9 @@ TEST(AppRun, ASignalDuringSetupEndsTheRunBeforeTheFirstFrame) {
     TempDir data;
     std::filesystem::copy_file(std::string(MESHLING_SOURCE_DIR) + "/data/colour-grid.jpg", data.path() / "colour-grid.jpg");
     of::priv::setWindowFactory(of::priv::makeNoWindow);
-    of::priv::resetMainLoop();
-    of::priv::clearPendingSignal();
     std::vector<std::string> calls;
     ofSetupOpenGL(1024, 768, OF_WINDOW);
     const int status = ofRunApp(new SignalledDuringSetup(calls));
-    of::priv::clearPendingSignal();
 
     EXPECT_EQ(status, SIGTERM);
     EXPECT_EQ(calls, (std::vector<std::string>{"setup", "exit, window hidden", "destroyed"}));

@@ -43,15 +43,9 @@ glm::vec2 onScreen(const glm::vec3& world, const ofBaseRenderer& renderer) {
 class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        of::priv::setCurrentCoreEvents(nullptr);
         of::priv::setCurrentRenderer(recorder);
         recorder->startRender(1000, 1000);
         of::priv::setElapsedTimeMillisOverride(startMillis);
-    }
-    void TearDown() override {
-        ofEvents().notifyKeyReleased('m');
-        of::priv::setElapsedTimeMillisOverride(std::nullopt);
-        of::priv::setCurrentRenderer(nullptr);
     }
 
     // As the program's first two frames leave it: begun once, then updated.

@@ -15,7 +15,6 @@ namespace {
 class RecordedFrame : public ::testing::Test {
 protected:
     void SetUp() override { of::priv::setCurrentRenderer(recorder); }
-    void TearDown() override { of::priv::setCurrentRenderer(nullptr); }
 
     const ofRecordingRenderer::Command& onlyCommand() const {
         EXPECT_EQ(recorder->commands.size(), 1u);

@@ -22,10 +22,6 @@ size_t mouseListeners(const ofCoreEvents& e) {
 class ListenerLifetimes : public ::testing::Test {
 protected:
     void SetUp() override { of::priv::setCurrentCoreEvents(&first); }
-    void TearDown() override {
-        of::priv::setCurrentCoreEvents(nullptr);
-        of::priv::setCurrentRenderer(nullptr);
-    }
     ofCoreEvents first, second;
 };
 

@@ -22,7 +22,6 @@ protected:
         of::priv::setCurrentRenderer(recorder);
         recorder->startRender(1000, 1000);
     }
-    void TearDown() override { of::priv::setCurrentRenderer(nullptr); }
 
     // A lines mesh of `count` vertices, each with a colour, joined in pairs.
     static ofMesh joinedPairs(size_t count) {

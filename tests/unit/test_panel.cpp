@@ -54,9 +54,6 @@ struct Behind {
 class Rig {
 public:
     Rig() {
-        of::priv::setCurrentCoreEvents(nullptr);
-        of::priv::setCurrentRenderer(nullptr);
-        of::priv::resetFrameNum();
         appPanel::setUp(gui, color, distance);
 
         color.addListener(this, &Rig::colorChanged, OF_EVENT_ORDER_AFTER_APP);

@@ -1,17 +1,24 @@
 #include "ofEvents.h"
 
+#include <memory>
+
 namespace {
 ofCoreEvents* currentEvents = nullptr;
-}
 
-ofCoreEvents& ofEvents() {
-    if (currentEvents) return *currentEvents;
-    static ofCoreEvents fallback;
+std::unique_ptr<ofCoreEvents>& fallbackEvents() {
+    static std::unique_ptr<ofCoreEvents> fallback = std::make_unique<ofCoreEvents>();
     return fallback;
 }
+}  // namespace
+
+ofCoreEvents& ofEvents() { return currentEvents ? *currentEvents : *fallbackEvents(); }
 
 namespace of::priv {
 void setCurrentCoreEvents(ofCoreEvents* events) { currentEvents = events; }
+void resetEvents() {
+    currentEvents = nullptr;
+    fallbackEvents() = std::make_unique<ofCoreEvents>();
+}
 }  // namespace of::priv
 
 void ofCoreEvents::setEnabled(bool enabled) {

@@ -146,6 +146,8 @@ ofCoreEvents& ofEvents();
 
 namespace of::priv {
 void setCurrentCoreEvents(ofCoreEvents* events);
+// No current events, and fresh fallback ones with no listeners.
+void resetEvents();
 }
 
 bool ofGetKeyPressed(int key = -1);

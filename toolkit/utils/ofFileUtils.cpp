@@ -11,8 +11,10 @@
 namespace fs = std::filesystem;
 
 namespace {
+std::string defaultDataRoot() { return (of::priv::executableFolder() / "data").string() + "/"; }
+
 std::string& dataRoot() {
-    static std::string root = (of::priv::executableFolder() / "data").string() + "/";
+    static std::string root = defaultDataRoot();
     return root;
 }
 }  // namespace
@@ -86,6 +88,8 @@ void ofSetDataPathRoot(const std::string& root) {
 }
 
 std::string ofGetDataPathRoot() { return dataRoot(); }
+
+void of::priv::resetDataPathRoot() { dataRoot() = defaultDataRoot(); }
 
 std::string ofToDataPath(const std::string& path, bool makeAbsolute) {
     fs::path p(path);

@@ -12,6 +12,8 @@ void ofSetDataPathRoot(const std::string& root);
 std::string ofGetDataPathRoot();
 
 namespace of::priv {
+// The folder "data" beside the executable, as at start.
+void resetDataPathRoot();
 // The folder holding the running executable.
 std::filesystem::path executableFolder();
 

@@ -106,6 +106,12 @@ void setLogSink(LogSink* newSink) {
 
 void flushLog() { sink().flush(); }
 
+void resetLog() {
+    setLogSink(nullptr);
+    flushLog();
+    currentLevel = OF_LOG_NOTICE;
+}
+
 void formatPrintf(std::string& out, const char* format, va_list args) {
     // Pieces are gathered in a local block and appended to `out` in one go.
     char block[1024];

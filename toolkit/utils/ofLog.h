@@ -92,6 +92,8 @@ public:
 
 // nullptr restores the console sink.
 void setLogSink(LogSink* sink);
+// The console sink, written out, at the default level (notice).
+void resetLog();
 // Writes out whatever the console sink still buffers.
 void flushLog();
 // Formats and emits one line; the common path of every ofLog form.

@@ -1,0 +1,22 @@
+#include "ofToolkitState.h"
+
+#include "ofEvents.h"
+#include "ofFileUtils.h"
+#include "ofLog.h"
+#include "ofMainLoop.h"
+#include "ofRenderer.h"
+#include "ofUtils.h"
+
+void of::priv::resetToolkitState() {
+    // The loop first: its windows and the application go while their events, renderer
+    // and log are still those they ran with.
+    resetMainLoop();
+    setWindowFactory(makeGLFWWindow);
+    clearPendingSignal();
+    resetEvents();
+    setCurrentRenderer(nullptr);
+    resetLog();
+    setElapsedTimeMillisOverride(std::nullopt);
+    resetFrameNum();
+    resetDataPathRoot();
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Where the toolkit's mutable state lives, and the one reset that puts all of it back as
+// a fresh process has it. Each piece stays with the module that owns it (no module may
+// reach up to a common place); the app module, on top, knows them all:
+//
+//   events    the current window's events, and the fallback events used without a
+//             window                                                   (ofEvents.cpp)
+//   utils     the log level, the log sink and the console buffer       (ofLog.cpp)
+//             the clock override and the frame number                  (ofUtils.cpp)
+//             the data folder                                          (ofFileUtils.cpp)
+//   gl        the current renderer                                     (ofRenderer.cpp)
+//   graphics  the flag of a JPEG that ended early, set only during one
+//             picture load                                             (ofImage.cpp)
+//   app       the frame loop with its windows, the window factory and
+//             the pending termination signal                           (ofMainLoop.cpp)
+//             the count of live GLFW windows, which starts and ends GLFW
+//             and so is not reset                                      (ofAppGLFWWindow.cpp)
+//             GTK, started at the first file dialog                    (ofSystemUtils.cpp)
+//
+// Tests call the reset before and after every test (tests/support/TestMain.cpp).
+
+namespace of::priv {
+void resetToolkitState();
+}
