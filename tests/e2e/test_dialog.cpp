@@ -1,6 +1,8 @@
 // The real GTK open-file panel, driven with X input from xdotool. GTK runs on the
-// test's main thread, as in the program; a helper thread types into the panel.
+// test's main thread, as in the program; a helper thread types into the panel. The last
+// test drives the panel in the built program.
 
+#include <FreeImage.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -9,9 +11,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 
+#include "RunningProgram.h"
 #include "TestSupport.h"
 #include "ofMainLoop.h"
 #include "ofSystemUtils.h"
@@ -22,10 +27,24 @@ namespace {
 
 const char* const title = "Select a jpg or png";
 
-// This process's panel only: another test may have one of the same title open.
-std::string searchPanel(const std::string& options) {
-    return "xdotool search " + options + " --all --onlyvisible --pid " + std::to_string(getpid()) + " --name '^" +
+// The panel of process `pid` only: another test may have one of the same title open.
+std::string searchPanel(const std::string& options, pid_t pid = getpid()) {
+    return "xdotool search " + options + " --all --onlyvisible --pid " + std::to_string(pid) + " --name '^" +
            std::string(title) + "$'";
+}
+
+// A shell command that ends with status 0 once the panel of `pid` is off the screen,
+// 1 if it is still there after about ten seconds.
+std::string untilClosed(pid_t pid = getpid()) {
+    return "(for i in $(seq 200); do " + searchPanel("", pid) + " >/dev/null 2>&1 || exit 0; sleep 0.05; done; exit 1)";
+}
+
+// Presses Return in the panel's location entry until the panel goes. GTK ignores a
+// Return that comes while it is still taking in a location just typed; a user would
+// press it again, and so does this, after watching the panel for a second.
+std::string returnUntilClosed(pid_t pid = getpid()) {
+    return "(for r in $(seq 10); do xdotool key Return; for i in $(seq 20); do " + searchPanel("", pid) +
+           " >/dev/null 2>&1 || exit 0; sleep 0.05; done; done; exit 1)";
 }
 
 // Finds the panel, gives it the keyboard (it doesn't take it by itself here), then
@@ -98,8 +117,7 @@ TEST_F(OpenPanel, TypedPathIsChosen) {
     pictures.write("chosen picture.png", "not really a picture: the panel doesn't look");
     std::string path = pictures.file("chosen picture.png");
 
-    PanelDriver driver("xdotool key ctrl+l && xdotool type --delay 10 '" + path +
-                       "' && sleep 0.3 && xdotool key Return");
+    PanelDriver driver("xdotool key ctrl+l type --delay 10 '" + path + "' && " + returnUntilClosed());
     ofFileDialogResult result = ofSystemLoadDialog(title, false, "");
     driver.finish();
 
@@ -151,4 +169,69 @@ TEST(OpenPanelWithoutDisplay, FailsWithAnErrorLine) {
             std::exit(asExpected ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+// GTK, GDK and GLib write their warnings and criticals to standard error as
+// "(meshling:PID): Gtk-CRITICAL **: ...".
+std::vector<std::string> toolkitComplaints(const std::string& errors) {
+    static const std::regex complaint(R"((Gtk|Gdk|GLib|GLib-GObject|GLib-GIO|GdkPixbuf|Pango)-(WARNING|CRITICAL) \*\*)");
+    std::vector<std::string> found;
+    std::istringstream lines(errors);
+    for (std::string line; std::getline(lines, line);)
+        if (std::regex_search(line, complaint)) found.push_back(line);
+    return found;
+}
+
+}  // namespace
+
+// The program's own panel, opened with the space bar again and again in one run: five
+// picks by a typed location, Escape, the Cancel button, and a termination signal while
+// it is open. Standard error holds no line from GTK, GDK or GLib. (GTK once complained
+// there about the keys of ctrl+L, released before the location entry was realized.)
+TEST(OpenPanelInProgram, PicksCancelsAndASignalLeaveNoToolkitWarning) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (DISPLAY is unset)";
+    RunningProgram program;
+    ASSERT_TRUE(program.start()) << program.errors();
+    const pid_t pid = program.process().pid();
+    TempDir pictures(false);
+    const fs::path picture = pictures.path() / "picture.png";
+    FIBITMAP* bitmap = FreeImage_Allocate(30, 20, 24);  // black, 3:2
+    ASSERT_TRUE(FreeImage_Save(FIF_PNG, bitmap, picture.c_str()));
+    FreeImage_Unload(bitmap);
+    // Written once for each picture that replaces the sculpture's.
+    const std::string replaced = "1000 / 200.000000 = 5.000000,  1000 / 200.000000 = 5.000000";
+
+    auto openPanel = [&] {
+        program.key("space");
+        std::string id = runCommand("timeout 30 " + searchPanel("--sync", pid) + " | head -n 1");
+        id.erase(id.find_last_not_of('\n') + 1);
+        return id;
+    };
+    for (int pick = 1; pick <= 5; ++pick) {
+        std::string id = openPanel();
+        ASSERT_FALSE(id.empty()) << "pick " << pick << ": no panel\n" << program.errors();
+        int status = -1;
+        runCommand("xdotool windowfocus --sync " + id + " key ctrl+l type --delay 10 '" + picture.string() + "' && " +
+                       returnUntilClosed(pid),
+                   &status);
+        ASSERT_EQ(status, 0) << "pick " << pick << ": the panel stayed open\n" << program.errors();
+        ASSERT_TRUE(program.waitForOutput(replaced, pick)) << "pick " << pick << "\n" << program.errors();
+    }
+    for (const char* keys : {"Escape", "alt+c"}) {
+        std::string id = openPanel();
+        ASSERT_FALSE(id.empty()) << keys << ": no panel\n" << program.errors();
+        int status = -1;
+        runCommand("xdotool windowfocus --sync " + id + " key " + keys + " && " + untilClosed(pid), &status);
+        ASSERT_EQ(status, 0) << keys << " left the panel open\n" << program.errors();
+    }
+    ASSERT_FALSE(openPanel().empty()) << program.errors();
+    program.process().sendSignal(SIGTERM);
+    ASSERT_TRUE(program.process().wait(std::chrono::seconds(30))) << "the signal did not end it\n" << program.errors();
+    EXPECT_EQ(program.process().exitStatus(), 0) << program.errors();
+
+    EXPECT_EQ(program.countInOutput(replaced), 5u) << program.errors();
+    EXPECT_EQ(toolkitComplaints(program.errors()), std::vector<std::string>{}) << "standard error:\n"
+                                                                              << program.errors();
 }

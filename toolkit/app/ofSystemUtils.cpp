@@ -1,73 +1,80 @@
 #include "ofSystemUtils.h"
 
-#include <gtk/gtk.h>
+#include <dlfcn.h>
 
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
+#include "ofFileDialogModule.h"
 #include "ofLog.h"
 #include "ofMainLoop.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
-// GTK is started only when a panel is first asked for, so that a run that never opens
-// one neither needs nor touches it.
-bool gtkStarted() {
-    static int state = 0;  // 0 untried, 1 running, -1 failed
-    if (state == 0) state = gtk_init_check(nullptr, nullptr) ? 1 : -1;
-    return state == 1;
+// The panel's GTK module, loaded by the first panel so that GTK and the libraries under
+// it are not loaded at every start. The program has it beside itself; the build's other
+// binaries (the tests) find it where the build put it. Loaded once and kept: GTK can't
+// be unloaded. Null when it couldn't be loaded, with the reason in `failure`.
+ofFileDialogShowFunction dialogModule(std::string& failure) {
+    static ofFileDialogShowFunction show = nullptr;
+    static std::string reason;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        std::vector<fs::path> places;
+        std::error_code error;
+        fs::path self = fs::read_symlink("/proc/self/exe", error);
+        if (!error) places.push_back(self.parent_path() / MESHLING_FILE_DIALOG_NAME);
+        places.push_back(MESHLING_FILE_DIALOG_MODULE);
+        reason = "no " MESHLING_FILE_DIALOG_NAME " beside the program nor at " MESHLING_FILE_DIALOG_MODULE;
+        for (const fs::path& place : places) {
+            if (!fs::exists(place, error)) continue;
+            void* module = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (module) show = reinterpret_cast<ofFileDialogShowFunction>(dlsym(module, OF_FILE_DIALOG_SHOW_SYMBOL));
+            if (show) break;
+            reason = dlerror();
+        }
+    }
+    failure = reason;
+    return show;
 }
 
-// gtk_dialog_run has its own main loop, which never returns to ours: without this a
-// termination signal would wait for the user to close the panel.
-gboolean cancelOnSignal(gpointer dialog) {
-    if (of::priv::pendingSignal() != 0) gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
-    return G_SOURCE_CONTINUE;
-}
+void keepPath(void* context, const char* path) { *static_cast<std::string*>(context) = path; }
 
-constexpr guint signalCheckMillis = 50;
+int cancelRequested() { return of::priv::pendingSignal() != 0; }
 
 }  // namespace
 
 ofFileDialogResult ofSystemLoadDialog(std::string windowTitle, bool folderSelection, std::string defaultPath) {
     ofFileDialogResult result;
-    if (!gtkStarted()) {
+    std::string failure;
+    ofFileDialogShowFunction show = dialogModule(failure);
+    if (!show) {
+        ofLogError("ofSystemLoadDialog") << "couldn't start GTK for the file dialog: " << failure;
+        return result;
+    }
+
+    ofFileDialogRequest request{};
+    request.title = windowTitle.c_str();
+    request.folderSelection = folderSelection;
+    if (!defaultPath.empty()) {
+        std::error_code error;
+        (fs::is_directory(defaultPath, error) ? request.startFolder : request.startFile) = defaultPath.c_str();
+    }
+    request.cancelRequested = cancelRequested;
+    request.chosen = keepPath;
+    request.context = &result.filePath;
+    if (!show(&request)) {
         ofLogError("ofSystemLoadDialog") << "couldn't start GTK for the file dialog";
         return result;
     }
 
-    GtkFileChooserAction action =
-        folderSelection ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
-    GtkWidget* dialog = gtk_file_chooser_dialog_new(windowTitle.c_str(), nullptr, action, "_Cancel",
-                                                    GTK_RESPONSE_CANCEL, folderSelection ? "_Select" : "_Open",
-                                                    GTK_RESPONSE_ACCEPT, nullptr);
-    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-    gtk_file_chooser_set_select_multiple(chooser, FALSE);
-    gtk_file_chooser_set_local_only(chooser, TRUE);
-    if (!defaultPath.empty()) {
-        std::error_code error;
-        if (std::filesystem::is_directory(defaultPath, error))
-            gtk_file_chooser_set_current_folder(chooser, defaultPath.c_str());
-        else
-            gtk_file_chooser_set_filename(chooser, defaultPath.c_str());
-    }
-
-    guint signalWatch = g_timeout_add(signalCheckMillis, cancelOnSignal, dialog);
-    gint response = gtk_dialog_run(GTK_DIALOG(dialog));
-    g_source_remove(signalWatch);
-
-    if (response == GTK_RESPONSE_ACCEPT) {
-        if (gchar* chosen = gtk_file_chooser_get_filename(chooser)) {
-            result.filePath = chosen;
-            g_free(chosen);
-        }
-    }
-    gtk_widget_destroy(dialog);
-    // Let GTK unmap the panel now; otherwise it stays on screen until its next run.
-    while (gtk_events_pending()) gtk_main_iteration();
-
     if (!result.filePath.empty()) {
-        result.fileName = std::filesystem::path(result.filePath).filename().string();
+        result.fileName = fs::path(result.filePath).filename().string();
         result.bSuccess = true;
     }
 
