@@ -102,9 +102,7 @@ protected:
     }
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (DISPLAY is unset)";
-        of::priv::clearPendingSignal();
     }
-    void TearDown() override { of::priv::clearPendingSignal(); }
 
     static TempDir* home;
 };
