@@ -60,6 +60,21 @@ void joinWithin(ofMesh& mesh, int lastMaxDistance) {
     // Beyond this reach the window covers the whole picture anyway.
     const int reach = lastMaxDistance >= (1 << 20) ? (1 << 20) : lastMaxDistance / kSpacing;
 
+    // Room for every pair the build can make, so that the first build does not grow its
+    // index array step by step, copying it each time. The vertices stand on distinct
+    // grid points, and a pair is at least as far apart as its grid points; so each vertex
+    // has at most as many later partners as there are grid offsets within the threshold
+    // on the walked side of it: (0, b) with b > 0, and (a, b) with a > 0.
+    if (reach <= 64) {
+        size_t offsets = 0;
+        const long long limit = (long long)lastMaxDistance * lastMaxDistance;
+        for (int a = 0; a <= reach; ++a)
+            for (int b = a == 0 ? 1 : -reach; b <= reach; ++b)
+                if ((long long)kSpacing * kSpacing * (a * a + b * b) <= limit) ++offsets;
+        const size_t pairs = std::min(n * offsets, n * (n - 1) / 2);
+        mesh.getIndices().reserve(mesh.getNumIndices() + 2 * pairs);
+    }
+
     // columnStart[k]..columnStart[k + 1] are the vertices of the k-th column present.
     static thread_local std::vector<int> columnValue;
     static thread_local std::vector<size_t> columnStart;
@@ -163,6 +178,10 @@ void ofApp::createMesh(bool connect, ofColor_<unsigned char> target) {
     showingPreview = !connect;
 
     if (imageWidth > 0) {
+        // One vertex at most for each pixel: the first build need not grow the arrays.
+        const size_t pixels = size_t(imageWidth) * size_t(imageHeight);
+        mesh.getVertices().reserve(pixels);
+        mesh.getColors().reserve(pixels);
         const float tr = target.r, tg = target.g, tb = target.b;
         const float f = ofColor_<float>::limit() / ofColor_<unsigned char>::limit();
         int vertexCount = 0;
