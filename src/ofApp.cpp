@@ -64,8 +64,9 @@ void joinWithin(ofMesh& mesh, int lastMaxDistance) {
     // index array step by step, copying it each time. The vertices stand on distinct
     // grid points, and a pair is at least as far apart as its grid points; so each vertex
     // has at most as many later partners as there are grid offsets within the threshold
-    // on the walked side of it: (0, b) with b > 0, and (a, b) with a > 0.
-    if (reach <= 64) {
+    // on the walked side of it: (0, b) with b > 0, and (a, b) with a > 0. Later builds
+    // reuse the array and grow it as usual, so that its size settles early.
+    if (reach <= 64 && mesh.getIndices().capacity() == 0) {
         size_t offsets = 0;
         const long long limit = (long long)lastMaxDistance * lastMaxDistance;
         for (int a = 0; a <= reach; ++a)
