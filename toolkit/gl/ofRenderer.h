@@ -65,6 +65,11 @@ void setCurrentRenderer(std::shared_ptr<ofBaseRenderer> renderer);
 std::shared_ptr<ofBaseRenderer> getCurrentRendererPtr();
 // The GL renderer for the current GL context.
 std::shared_ptr<ofBaseRenderer> makeGLRenderer();
+// Starts looking up the renderer's font in the background (fontconfig reads its whole
+// configuration first), so that the lookup runs while the window and its context are
+// being made; the next GL renderer takes the answer. Without it the renderer looks up
+// the font itself.
+void startFontLookup();
 }  // namespace of::priv
 
 // Keeps what is drawn as a list of commands, with matrix and view state tracked like the
