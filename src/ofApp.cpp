@@ -64,8 +64,9 @@ void joinWithin(ofMesh& mesh, int lastMaxDistance) {
     // index array step by step, copying it each time. The vertices stand on distinct
     // grid points, and a pair is at least as far apart as its grid points; so each vertex
     // has at most as many later partners as there are grid offsets within the threshold
-    // on the walked side of it: (0, b) with b > 0, and (a, b) with a > 0. Later builds
-    // reuse the array and grow it as usual, so that its size settles early.
+    // on the walked side of it: (0, b) with b > 0, and (a, b) with a > 0. The room is
+    // rounded up to a power of two, the size that growing by doubling would end at, and
+    // later builds reuse the array and grow it as usual: its size settles early.
     if (reach <= 64 && mesh.getIndices().capacity() == 0) {
         size_t offsets = 0;
         const long long limit = (long long)lastMaxDistance * lastMaxDistance;
@@ -73,7 +74,9 @@ void joinWithin(ofMesh& mesh, int lastMaxDistance) {
             for (int b = a == 0 ? 1 : -reach; b <= reach; ++b)
                 if ((long long)kSpacing * kSpacing * (a * a + b * b) <= limit) ++offsets;
         const size_t pairs = std::min(n * offsets, n * (n - 1) / 2);
-        mesh.getIndices().reserve(mesh.getNumIndices() + 2 * pairs);
+        size_t room = 1;
+        while (room < 2 * pairs) room *= 2;
+        mesh.getIndices().reserve(room);
     }
 
     // columnStart[k]..columnStart[k + 1] are the vertices of the k-th column present.
