@@ -95,6 +95,31 @@ void BM_FullBuildWithLines(benchmark::State& state) {
 }
 BENCHMARK(BM_FullBuildWithLines)->ArgNames({"worst", "distance"})->Args({0, 15})->Args({1, 20})->Unit(benchmark::kMillisecond);
 
+// The build that start-up makes: a new application whose mesh has never held a build,
+// at the start-up distance, with its lines. Each run writes a new file.
+void BM_FirstFullBuildWithLines(benchmark::State& state) {
+    ofSetLogLevel(OF_LOG_NOTICE);
+    std::FILE* saved = stdout;
+    size_t lines = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::FILE* file = std::tmpfile();
+        stdout = file;
+        auto app = appWith(picture(int(state.range(0))), 15);
+        state.ResumeTiming();
+        app->createMesh(true, ofColor(0, 0, 0, 255));
+        of::priv::flushLog();
+        state.PauseTiming();
+        lines = app->mesh.getNumIndices() / 2;
+        app.reset();
+        stdout = saved;
+        std::fclose(file);
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = double(lines);
+}
+BENCHMARK(BM_FirstFullBuildWithLines)->ArgName("worst")->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

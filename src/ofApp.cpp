@@ -43,7 +43,7 @@ void joinWithin(ofMesh& mesh, int lastMaxDistance) {
         if (!boundsHold || logging || square > exactSquare) {
             const float dist = std::sqrt(square);
             if (!(dist <= threshold)) return;
-            if (logging) ofLog(OF_LOG_NOTICE, "distance %f", double(dist));
+            if (logging) of::priv::logFixed(OF_LOG_NOTICE, "distance ", double(dist));
         }
         mesh.addIndex(ofIndexType(i));
         mesh.addIndex(ofIndexType(j));
@@ -56,6 +56,25 @@ void joinWithin(ofMesh& mesh, int lastMaxDistance) {
     }
     // Beyond this reach the window covers the whole picture anyway.
     const int reach = lastMaxDistance >= (1 << 20) ? (1 << 20) : lastMaxDistance / kSpacing;
+
+    // Room for every pair the build can make, so that the first build does not grow its
+    // index array step by step, copying it each time. The vertices stand on distinct
+    // grid points, and a pair is at least as far apart as its grid points; so each vertex
+    // has at most as many later partners as there are grid offsets within the threshold
+    // on the walked side of it: (0, b) with b > 0, and (a, b) with a > 0. The room is
+    // rounded up to a power of two, the size that growing by doubling would end at, and
+    // later builds reuse the array and grow it as usual: its size settles early.
+    if (reach <= 64 && mesh.getIndices().capacity() == 0) {
+        size_t offsets = 0;
+        const long long limit = (long long)lastMaxDistance * lastMaxDistance;
+        for (int a = 0; a <= reach; ++a)
+            for (int b = a == 0 ? 1 : -reach; b <= reach; ++b)
+                if ((long long)kSpacing * kSpacing * (a * a + b * b) <= limit) ++offsets;
+        const size_t pairs = std::min(n * offsets, n * (n - 1) / 2);
+        size_t room = 1;
+        while (room < 2 * pairs) room *= 2;
+        mesh.reserveIndices(room);
+    }
 
     // columnStart[k]..columnStart[k + 1] are the vertices of the k-th column present.
     std::vector<int> columnValue;
@@ -160,6 +179,10 @@ void ofApp::createMesh(bool connect, ofColor_<unsigned char> target) {
     showingPreview = !connect;
 
     if (imageWidth > 0) {
+        // One vertex at most for each pixel: the first build need not grow the arrays.
+        const size_t pixels = size_t(imageWidth) * size_t(imageHeight);
+        mesh.getVertices().reserve(pixels);
+        mesh.getColors().reserve(pixels);
         const float tr = target.r, tg = target.g, tb = target.b;
         const float f = ofColor_<float>::limit() / ofColor_<unsigned char>::limit();
         int vertexCount = 0;

@@ -96,4 +96,28 @@ TEST(Log, FastFormattingMatchesTheCLibrary) {
     EXPECT_EQ(viaFormatter("%s %u %% %5.2f %x", "a", 3u, 2.5, 255), viaLibrary("%s %u %% %5.2f %x", "a", 3u, 2.5, 255));
 }
 
+TEST(Log, FixedLineMatchesThePrintfForm) {
+    // Both routes, each value at two levels, and a text too long for the stack line.
+    const double values[] = {0.0, -0.0, 15.0, 14.142136, 0.0000005, 1.0 / 3, 123456789.125, 1e13, -1e300, NAN};
+    const std::string longText(300, 'x');
+    LogCapture log;
+    ofSetLogLevel(OF_LOG_VERBOSE);
+    for (double v : values)
+        for (ofLogLevel level : {OF_LOG_NOTICE, OF_LOG_ERROR}) {
+            for (const std::string& text : {std::string("distance "), longText}) {
+                log.clear();
+                of::priv::logFixed(level, text, v);
+                ofLog(level, "%s%f", text.c_str(), v);
+                ASSERT_EQ(log.lines.size(), 2u);
+                EXPECT_EQ(log.lines[0].text, log.lines[1].text) << v;
+                EXPECT_EQ(log.lines[0].toStandardError, log.lines[1].toStandardError);
+            }
+        }
+    // Below the level: nothing.
+    ofSetLogLevel(OF_LOG_WARNING);
+    log.clear();
+    of::priv::logFixed(OF_LOG_NOTICE, "distance ", 15.0);
+    EXPECT_TRUE(log.lines.empty());
+}
+
 }  // namespace

@@ -95,6 +95,8 @@ void ofAppGLFWWindow::onError(int code, const char* description) {
 
 void ofAppGLFWWindow::setup(const ofWindowSettings& settings) {
     if (window) return;
+    // The font is looked up while GLFW, the window and Mesa start.
+    of::priv::startFontLookup();
     glfwSetErrorCallback(&ofAppGLFWWindow::onError);
     if (liveWindows == 0 && !glfwInit()) {
         ofLogError(kModule) << "couldn't initialise GLFW: is a display available (DISPLAY)?";

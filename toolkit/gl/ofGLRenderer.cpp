@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -53,6 +54,12 @@ std::string findFontFile() {
         if (!found.empty()) break;
     }
     return found;
+}
+
+// The lookup started by startFontLookup, until a renderer takes its answer.
+std::future<std::string>& pendingFontLookup() {
+    static std::future<std::string> lookup;
+    return lookup;
 }
 }  // namespace
 
@@ -218,7 +225,8 @@ void ofGLRenderer::drawTriangle(const ofVec3f& a, const ofVec3f& b, const ofVec3
 }
 
 void ofGLRenderer::loadFont() {
-    const std::string file = findFontFile();
+    std::future<std::string>& lookup = pendingFontLookup();
+    const std::string file = lookup.valid() ? lookup.get() : findFontFile();
     if (file.empty()) {
         ofLogError("ofGLRenderer") << "no monospaced font found through fontconfig, text will not be drawn";
         return;
@@ -349,6 +357,11 @@ void ofGLRenderer::drawString(const std::string& text, float x, float y, const o
 namespace of::priv {
 std::shared_ptr<ofBaseRenderer> makeGLRenderer(const std::string& setupModule) {
     return std::make_shared<ofGLRenderer>(setupModule);
+}
+
+void startFontLookup() {
+    std::future<std::string>& lookup = pendingFontLookup();
+    if (!lookup.valid()) lookup = std::async(std::launch::async, findFontFile);
 }
 
 std::vector<unsigned char> readFramebuffer(int width, int height) {

@@ -68,6 +68,11 @@ std::shared_ptr<ofBaseRenderer> getCurrentRendererPtr();
 // The GL renderer for the current GL context, GLEW started for it; a failure to start
 // GLEW is logged under `setupModule`.
 std::shared_ptr<ofBaseRenderer> makeGLRenderer(const std::string& setupModule);
+// Starts looking up the renderer's font in the background (fontconfig reads its whole
+// configuration first), so that the lookup runs while the window and its context are
+// being made; the next GL renderer takes the answer. Without it the renderer looks up
+// the font itself.
+void startFontLookup();
 }  // namespace of::priv
 
 // Keeps what is drawn as a list of commands, each with the view it was drawn in; the view

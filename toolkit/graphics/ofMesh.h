@@ -55,6 +55,8 @@ public:
     }
     size_t getNumIndices() const { return indices.size(); }
     const std::vector<ofIndexType>& getIndices() const { return indices; }
+    // Room for this many indices before the array next grows.
+    void reserveIndices(size_t count) { indices.reserve(count); }
 
     void enableColors() { useColors = true; }
     void disableColors() { useColors = false; }

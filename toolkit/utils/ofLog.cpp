@@ -182,6 +182,34 @@ void logMessage(ofLogLevel level, std::string_view module, std::string_view mess
     sink().write(level, line);
 }
 
+void logFixed(ofLogLevel level, std::string_view text, double value) {
+    if (level < currentLevel || level >= OF_LOG_SILENT) return;
+    // The prefix, the text, up to 320 characters of number and the line feed.
+    constexpr size_t kLongestText = 256;
+    if (text.size() > kLongestText) {
+        thread_local std::string line;
+        line.clear();
+        appendPrefix(line, level, {});
+        line.append(text);
+        char number[320];
+        line.append(number, size_t(writeFixed6(number, value) - number));
+        line.push_back('\n');
+        sink().write(level, line);
+        return;
+    }
+    char line[10 + kLongestText + 320 + 1];
+    char* p = line;
+    *p++ = '[';
+    std::memcpy(p, ofGetLogLevelName(level), 7);
+    p += 7;
+    *p++ = ']';
+    *p++ = ' ';
+    std::memcpy(p, text.data(), text.size());
+    p = writeFixed6(p + text.size(), value);
+    *p++ = '\n';
+    sink().write(level, std::string_view(line, size_t(p - line)));
+}
+
 }  // namespace of::priv
 
 void ofSetLogLevel(ofLogLevel level) { currentLevel = level; }

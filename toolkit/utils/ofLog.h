@@ -98,6 +98,10 @@ void resetLog();
 void flushLog();
 // Formats and emits one line; the common path of every ofLog form.
 void logMessage(ofLogLevel level, std::string_view module, std::string_view message);
+// Emits the line that ofLog(level, "<text>%f", value) emits, byte for byte, without
+// parsing a format or passing through a string: for lines written by the hundred
+// thousand, like a full build's "distance" lines.
+void logFixed(ofLogLevel level, std::string_view text, double value);
 // printf-style formatting with fast paths for %d, %i, %u, %f, %s and %%;
 // anything else is handed to vsnprintf. Results match the C library exactly.
 void formatPrintf(std::string& out, const char* format, va_list args);
