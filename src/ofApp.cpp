@@ -43,7 +43,7 @@ void joinWithin(ofMesh& mesh, int lastMaxDistance) {
         if (!boundsHold || logging || square > exactSquare) {
             const float dist = std::sqrt(square);
             if (!(dist <= threshold)) return;
-            if (logging) of::priv::logFixed(OF_LOG_NOTICE, "distance ", double(dist));
+            if (logging) ofLog(OF_LOG_NOTICE, "distance %f", double(dist));
         }
         mesh.addIndex(ofIndexType(i));
         mesh.addIndex(ofIndexType(j));

@@ -97,7 +97,8 @@ TEST(Log, FastFormattingMatchesTheCLibrary) {
 }
 
 TEST(Log, FixedLineMatchesThePrintfForm) {
-    // Both routes, each value at two levels, and a text too long for the stack line.
+    // The fixed route, the printf form of that shape (which takes it) and the general
+    // printf form, each value at two levels, and a text too long for the stack line.
     const double values[] = {0.0, -0.0, 15.0, 14.142136, 0.0000005, 1.0 / 3, 123456789.125, 1e13, -1e300, NAN};
     const std::string longText(300, 'x');
     LogCapture log;
@@ -107,10 +108,13 @@ TEST(Log, FixedLineMatchesThePrintfForm) {
             for (const std::string& text : {std::string("distance "), longText}) {
                 log.clear();
                 of::priv::logFixed(level, text, v);
+                ofLog(level, (text + "%f").c_str(), v);
                 ofLog(level, "%s%f", text.c_str(), v);
-                ASSERT_EQ(log.lines.size(), 2u);
-                EXPECT_EQ(log.lines[0].text, log.lines[1].text) << v;
-                EXPECT_EQ(log.lines[0].toStandardError, log.lines[1].toStandardError);
+                ASSERT_EQ(log.lines.size(), 3u);
+                for (size_t i : {1, 2}) {
+                    EXPECT_EQ(log.lines[0].text, log.lines[i].text) << v;
+                    EXPECT_EQ(log.lines[0].toStandardError, log.lines[i].toStandardError);
+                }
             }
         }
     // Below the level: nothing.

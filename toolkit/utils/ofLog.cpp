@@ -234,11 +234,21 @@ ofLog::ofLog(ofLogLevel level_, const std::string& message) : level(level_), pri
 }
 ofLog::ofLog(ofLogLevel level_, const char* format, ...) : level(level_), printed(true) {
     if (level < currentLevel || level >= OF_LOG_SILENT) return;
-    // The whole line is formatted in place: this form carries the heavy traffic.
+    va_list args;
+    // Plain text and one "%f" at its end, as in a full build's "distance" lines, which
+    // come by the hundred thousand: no format to parse, no string to pass through.
+    const char* percent = std::strchr(format, '%');
+    if (percent && percent[1] == 'f' && percent[2] == '\0') {
+        va_start(args, format);
+        const double value = va_arg(args, double);
+        va_end(args);
+        of::priv::logFixed(level, std::string_view(format, size_t(percent - format)), value);
+        return;
+    }
+    // Otherwise the whole line is formatted in place.
     thread_local std::string line;
     line.clear();
     appendPrefix(line, level, {});
-    va_list args;
     va_start(args, format);
     of::priv::formatPrintf(line, format, args);
     va_end(args);

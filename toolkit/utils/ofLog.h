@@ -98,9 +98,8 @@ void resetLog();
 void flushLog();
 // Formats and emits one line; the common path of every ofLog form.
 void logMessage(ofLogLevel level, std::string_view module, std::string_view message);
-// Emits the line that ofLog(level, "<text>%f", value) emits, byte for byte, without
-// parsing a format or passing through a string: for lines written by the hundred
-// thousand, like a full build's "distance" lines.
+// Emits the line of ofLog(level, "<text>%f", value), byte for byte, without parsing a
+// format or passing through a string; the printf form takes this way for that shape.
 void logFixed(ofLogLevel level, std::string_view text, double value);
 // printf-style formatting with fast paths for %d, %i, %u, %f, %s and %%;
 // anything else is handed to vsnprintf. Results match the C library exactly.
