@@ -10,8 +10,10 @@ root="$PWD"
 build="$root/build-asan"
 
 started=$SECONDS
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMESHLING_SANITIZE=ON \
-    -DMESHLING_WERROR="${MESHLING_WERROR:-OFF}" >/dev/null
+# Warnings stay warnings here: with the sanitizers GCC warns of "maybe uninitialized"
+# values inside the standard library's own headers (<regex>); the normal build is the
+# one that fails on warnings.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMESHLING_SANITIZE=ON -DMESHLING_WERROR=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)"
 # Keeps Mesa's driver loaded until exit (see the file); not itself sanitized.
 cc -shared -fPIC -O2 -Wall -Wextra -o "$build/keep_gl_driver.so" tests/sanitizers/keep_gl_driver.c -ldl
