@@ -11,7 +11,6 @@
 #include <cstring>
 #include <future>
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "ofLog.h"
