@@ -95,8 +95,9 @@ void BM_FullBuildWithLines(benchmark::State& state) {
 }
 BENCHMARK(BM_FullBuildWithLines)->ArgNames({"worst", "distance"})->Args({0, 15})->Args({1, 20})->Unit(benchmark::kMillisecond);
 
-// The build that start-up makes: a new application whose mesh has never held a build,
-// at the start-up distance, with its lines. Each run writes a new file.
+// The build that start-up makes, in a new application: setup's build at distance 0,
+// which joins nothing, has been made; the first frame's build at the start-up distance,
+// with its lines, is timed. Each run writes a new file.
 void BM_FirstFullBuildWithLines(benchmark::State& state) {
     ofSetLogLevel(OF_LOG_NOTICE);
     std::FILE* saved = stdout;
@@ -105,7 +106,9 @@ void BM_FirstFullBuildWithLines(benchmark::State& state) {
         state.PauseTiming();
         std::FILE* file = std::tmpfile();
         stdout = file;
-        auto app = appWith(picture(int(state.range(0))), 15);
+        auto app = appWith(picture(int(state.range(0))), 0);
+        app->createMesh(true, ofColor(0, 0, 0, 255));
+        app->lastMaxDistance = 15;
         state.ResumeTiming();
         app->createMesh(true, ofColor(0, 0, 0, 255));
         of::priv::flushLog();

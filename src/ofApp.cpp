@@ -57,23 +57,21 @@ void joinWithin(ofMesh& mesh, int lastMaxDistance) {
     // Beyond this reach the window covers the whole picture anyway.
     const int reach = lastMaxDistance >= (1 << 20) ? (1 << 20) : lastMaxDistance / kSpacing;
 
-    // Room for every pair the build can make, so that the first build does not grow its
-    // index array step by step, copying it each time. The vertices stand on distinct
-    // grid points, and a pair is at least as far apart as its grid points; so each vertex
-    // has at most as many later partners as there are grid offsets within the threshold
-    // on the walked side of it: (0, b) with b > 0, and (a, b) with a > 0. The room is
-    // rounded up to a power of two, the size that growing by doubling would end at, and
-    // later builds reuse the array and grow it as usual: its size settles early.
-    if (reach <= 64 && mesh.getIndices().capacity() == 0) {
+    // Room for every pair the build can make, so that a build does not grow its index
+    // array step by step, copying it each time. The vertices stand on distinct grid
+    // points, and a pair is at least as far apart as its grid points; so each vertex has
+    // at most as many later partners as there are grid offsets within the threshold on
+    // the walked side of it: (0, b) with b > 0, and (a, b) with a > 0. The array is kept
+    // from build to build (the one made in setup, at distance 0, needs none), so only a
+    // build that may need more than it holds reserves.
+    if (reach <= 64) {
         size_t offsets = 0;
         const long long limit = (long long)lastMaxDistance * lastMaxDistance;
         for (int a = 0; a <= reach; ++a)
             for (int b = a == 0 ? 1 : -reach; b <= reach; ++b)
                 if ((long long)kSpacing * kSpacing * (a * a + b * b) <= limit) ++offsets;
         const size_t pairs = std::min(n * offsets, n * (n - 1) / 2);
-        size_t room = 1;
-        while (room < 2 * pairs) room *= 2;
-        mesh.reserveIndices(room);
+        if (mesh.getIndices().capacity() < 2 * pairs) mesh.reserveIndices(2 * pairs);
     }
 
     // columnStart[k]..columnStart[k + 1] are the vertices of the k-th column present.
