@@ -3,6 +3,25 @@
 #include "ofLog.h"
 #include "ofRenderer.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+void ofMesh::reserveIndices(size_t count) {
+    if (count <= indices.capacity()) return;
+    indices.reserve(count);
+    // A large array is fresh memory from the system, which would otherwise arrive one
+    // page fault at a time as the indices are written; one call has it all mapped. Where
+    // the system can't (before Linux 5.14), the pages simply come as they are written.
+#ifdef MADV_POPULATE_WRITE
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = (uintptr_t(indices.data()) + page - 1) & ~(page - 1);
+    const uintptr_t end = uintptr_t(indices.data() + count) & ~(page - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
+}
+
 void ofMesh::drawFaces() const {
     if (vertices.empty()) return;
     const size_t numVertices = vertices.size();

@@ -55,8 +55,8 @@ public:
     }
     size_t getNumIndices() const { return indices.size(); }
     const std::vector<ofIndexType>& getIndices() const { return indices; }
-    // Room for this many indices before the array next grows.
-    void reserveIndices(size_t count) { indices.reserve(count); }
+    // Room for this many indices before the array next grows, backed by memory at once.
+    void reserveIndices(size_t count);
 
     void enableColors() { useColors = true; }
     void disableColors() { useColors = false; }
