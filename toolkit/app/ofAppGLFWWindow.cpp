@@ -95,13 +95,13 @@ void ofAppGLFWWindow::onError(int code, const char* description) {
 
 void ofAppGLFWWindow::setup(const ofWindowSettings& settings) {
     if (window) return;
-    // The font is looked up while GLFW, the window and Mesa start.
-    of::priv::startFontLookup();
     glfwSetErrorCallback(&ofAppGLFWWindow::onError);
     if (liveWindows == 0 && !glfwInit()) {
         ofLogError(kModule) << "couldn't initialise GLFW: is a display available (DISPLAY)?";
         return;
     }
+    // The font is looked up while the window and Mesa start.
+    of::priv::startFontLookup();
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, settings.glVersionMajor);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, settings.glVersionMinor);
