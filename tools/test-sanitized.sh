@@ -25,9 +25,9 @@ echo "sanitized build: $((SECONDS - started)) s"
 # dynamic TLS block that its allocator happened to place 16 bytes past a page start is
 # taken for an old glibc block, its chunk header is read as the block's bounds, and the
 # leak check at exit dies scanning them ("Tracer caught signal 11"): the bug of this
-# GCC's runtime, which bit a depth-reading frame test nearly every time. Dynamic TLS
-# stays scanned without it: glibc keeps those blocks, from malloc, in each thread's
-# vector, which the static TLS that is still scanned holds.
+# GCC's runtime, which bit a depth-reading frame test nearly every time. Without it the
+# dynamic TLS blocks are no longer roots of the leak check: a block that only a loaded
+# module's thread-local variable holds could be reported as lost, which no run has shown.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:exitcode=23:strict_string_checks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1:verify_asan_link_order=0:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
