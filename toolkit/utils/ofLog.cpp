@@ -184,20 +184,17 @@ void logMessage(ofLogLevel level, std::string_view module, std::string_view mess
 
 void logFixed(ofLogLevel level, std::string_view text, double value) {
     if (level < currentLevel || level >= OF_LOG_SILENT) return;
-    // The prefix, the text, up to 320 characters of number and the line feed.
+    // On the stack: the prefix, the text, the number and the line feed. A longer text
+    // goes the common way.
     constexpr size_t kLongestText = 256;
     if (text.size() > kLongestText) {
-        thread_local std::string line;
-        line.clear();
-        appendPrefix(line, level, {});
-        line.append(text);
-        char number[320];
-        line.append(number, size_t(writeFixed6(number, value) - number));
-        line.push_back('\n');
-        sink().write(level, line);
+        std::string message(text);
+        char number[kNumberRoom];
+        message.append(number, size_t(writeFixed6(number, value) - number));
+        logMessage(level, {}, message);
         return;
     }
-    char line[10 + kLongestText + 320 + 1];
+    char line[10 + kLongestText + kNumberRoom + 1];
     char* p = line;
     *p++ = '[';
     std::memcpy(p, ofGetLogLevelName(level), 7);
