@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "FileDialogWindow.h"
 #include "RunningProgram.h"
 #include "TestSupport.h"
 #include "ofMainLoop.h"
@@ -25,13 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const title = "Select a jpg or png";
-
 // The panel of process `pid` only: another test may have one of the same title open.
-std::string searchPanel(const std::string& options, pid_t pid = getpid()) {
-    return "xdotool search " + options + " --all --onlyvisible --pid " + std::to_string(pid) + " --name '^" +
-           std::string(title) + "$'";
-}
+std::string searchPanel(const std::string& options, pid_t pid = getpid()) { return fileDialogSearch(pid, options); }
 
 // A shell command that ends with status 0 once the panel of `pid` is off the screen,
 // 1 if it is still there after about ten seconds.
@@ -116,7 +112,7 @@ TEST_F(OpenPanel, TypedPathIsChosen) {
     std::string path = pictures.file("chosen picture.png");
 
     PanelDriver driver("xdotool key ctrl+l type --delay 10 '" + path + "' && " + returnUntilClosed());
-    ofFileDialogResult result = ofSystemLoadDialog(title, false, "");
+    ofFileDialogResult result = ofSystemLoadDialog(kFileDialogTitle, false, "");
     driver.finish();
 
     EXPECT_EQ(driver.scriptStatus, 0);
@@ -130,7 +126,7 @@ TEST_F(OpenPanel, TypedPathIsChosen) {
 
 TEST_F(OpenPanel, EscapeIsACancel) {
     PanelDriver driver("xdotool key Escape");
-    ofFileDialogResult result = ofSystemLoadDialog(title, false, "");
+    ofFileDialogResult result = ofSystemLoadDialog(kFileDialogTitle, false, "");
     driver.finish();
 
     EXPECT_EQ(driver.scriptStatus, 0);
@@ -143,7 +139,7 @@ TEST_F(OpenPanel, EscapeIsACancel) {
 
 TEST_F(OpenPanel, TerminationSignalClosesIt) {
     PanelDriver driver("kill -TERM " + std::to_string(getpid()));
-    ofFileDialogResult result = ofSystemLoadDialog(title, false, "");
+    ofFileDialogResult result = ofSystemLoadDialog(kFileDialogTitle, false, "");
     driver.finish();
 
     EXPECT_EQ(of::priv::pendingSignal(), SIGTERM);
@@ -161,7 +157,7 @@ TEST(OpenPanelWithoutDisplay, FailsWithAnErrorLine) {
             unsetenv("DISPLAY");
             unsetenv("WAYLAND_DISPLAY");
             LogCapture log;
-            ofFileDialogResult result = ofSystemLoadDialog(title, false, "");
+            ofFileDialogResult result = ofSystemLoadDialog(kFileDialogTitle, false, "");
             bool asExpected = !result.bSuccess && result.getPath().empty() && log.lines.size() == 1 &&
                               log.lines[0].text == "[ error ] ofSystemLoadDialog: couldn't start GTK for the file dialog";
             std::exit(asExpected ? 0 : 1);
@@ -203,9 +199,7 @@ TEST(OpenPanelInProgram, PicksCancelsAndASignalLeaveNoToolkitWarning) {
 
     auto openPanel = [&] {
         program.key("space");
-        std::string id = runCommand("timeout 30 " + searchPanel("--sync", pid) + " | head -n 1");
-        id.erase(id.find_last_not_of('\n') + 1);
-        return id;
+        return waitForFileDialog(pid);
     };
     for (int pick = 1; pick <= 5; ++pick) {
         std::string id = openPanel();

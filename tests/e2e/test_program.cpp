@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "FileDialogWindow.h"
 #include "RunningProgram.h"
 
 namespace fs = std::filesystem;
@@ -169,21 +170,9 @@ fs::path writeWidePicture(const fs::path& folder) {
     return path;
 }
 
-std::string dialogSearch(pid_t pid, bool sync = true) {
-    return std::string("xdotool search ") + (sync ? "--sync " : "") + "--all --onlyvisible --pid " +
-           std::to_string(pid) + " --name '^Select a jpg or png$'";
-}
-
-// The program's open-file dialog once it is on screen, "" when none comes within 30 s.
-std::string waitForDialog(pid_t pid) {
-    std::string id = runCommand("timeout 30 " + dialogSearch(pid) + " 2>/dev/null | head -n 1");
-    id.erase(id.find_last_not_of("\n") + 1);
-    return id;
-}
-
 bool waitForNoDialog(pid_t pid) {
     for (int i = 0; i < 300; ++i) {
-        if (runCommand(dialogSearch(pid, false) + " 2>/dev/null").empty()) return true;
+        if (runCommand(fileDialogSearch(pid) + " 2>/dev/null").empty()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
@@ -216,7 +205,7 @@ TEST_F(Program, SpaceOpensTheDialogAndATypedPathReplacesThePicture) {
     const fs::path picture = writeWidePicture(program.data().parent_path());
     const size_t before = program.countInOutput("Changed summit");
     program.key("space");
-    std::string id = waitForDialog(program.process().pid());
+    std::string id = waitForFileDialog(program.process().pid());
     ASSERT_FALSE(id.empty());
     // Once the dialog has drawn itself, the location bar opens, then shows the typed
     // path (and any completion) before Return takes it.
@@ -238,7 +227,7 @@ TEST_F(Program, SpaceOpensTheDialogAndATypedPathReplacesThePicture) {
 
     // Escape in the dialog is a cancel: nothing changes.
     program.key("space");
-    id = waitForDialog(program.process().pid());
+    id = waitForFileDialog(program.process().pid());
     ASSERT_FALSE(id.empty());
     runCommand("xdotool windowfocus --sync " + id + " key Escape");
     ASSERT_TRUE(waitForNoDialog(program.process().pid()));

@@ -13,7 +13,6 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <string_view>
 #include <thread>
 
 #include "TestSupport.h"

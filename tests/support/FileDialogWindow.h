@@ -1,0 +1,16 @@
+#pragma once
+// The open-file dialog's window as xdotool finds it: by the process that shows it and
+// the title the program gives it, so that another test's dialog of the same title is
+// never taken for it.
+
+#include <sys/types.h>
+
+#include <string>
+
+inline constexpr const char* kFileDialogTitle = "Select a jpg or png";
+
+// An xdotool search for the visible dialog of process `pid`, with `options` (such as
+// "--sync") before the rest; further xdotool commands may follow it.
+std::string fileDialogSearch(pid_t pid, const std::string& options = "");
+// The dialog's window id once it is on screen, "" when none comes within 30 s.
+std::string waitForFileDialog(pid_t pid);
