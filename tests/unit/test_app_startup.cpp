@@ -152,7 +152,7 @@ struct SignalledDuringSetup : ofApp {
     }
     void update() override { calls.push_back("update"); ofApp::update(); }
     void draw() override { calls.push_back("draw"); ofApp::draw(); }
-    void exit() override { 
+    void exit() override {
         auto* window = dynamic_cast<ofAppNoWindow*>(ofGetWindowPtr());
         calls.push_back(window && !window->isVisible() ? "exit, window hidden" : "exit");
     }
