@@ -37,11 +37,17 @@ std::string untilClosed(pid_t pid = getpid()) {
 
 // Presses Return in the panel's location entry until the panel goes. GTK ignores a
 // Return that comes while it is still taking in a location just typed; a user would
-// press it again, and so does this, after watching the panel for a second.
-std::string returnUntilClosed(pid_t pid = getpid()) {
-    return "(for r in $(seq 10); do xdotool key Return; for i in $(seq 20); do " + searchPanel("", pid) +
+// press it again, and so does this, after watching the panel for a second. Before
+// pressing it again, it gives the panel `window` (an id, or a shell expression of one)
+// the keyboard back, should anything have taken it meanwhile.
+std::string returnUntilClosed(const std::string& window, pid_t pid = getpid()) {
+    return "(for r in $(seq 10); do if [ $r -gt 1 ]; then xdotool windowfocus --sync " + window +
+           "; fi; xdotool key Return; for i in $(seq 20); do " + searchPanel("", pid) +
            " >/dev/null 2>&1 || exit 0; sleep 0.05; done; done; exit 1)";
 }
+
+// Which window has the keyboard, for a failure's message.
+std::string focusedWindow() { return runCommand("xdotool getwindowfocus getwindowname 2>&1"); }
 
 // Finds the panel, gives it the keyboard (it doesn't take it by itself here), then
 // runs `keys`. Should the panel still be open long after, a termination signal closes
@@ -111,7 +117,7 @@ TEST_F(OpenPanel, TypedPathIsChosen) {
     pictures.write("chosen picture.png", "not really a picture: the panel doesn't look");
     std::string path = pictures.file("chosen picture.png");
 
-    PanelDriver driver("xdotool key ctrl+l type --delay 10 '" + path + "' && " + returnUntilClosed());
+    PanelDriver driver("xdotool key ctrl+l type --delay 10 '" + path + "' && " + returnUntilClosed("\"$id\""));
     ofFileDialogResult result = ofSystemLoadDialog(kFileDialogTitle, false, "");
     driver.finish();
 
@@ -206,9 +212,10 @@ TEST(OpenPanelInProgram, PicksCancelsAndASignalLeaveNoToolkitWarning) {
         ASSERT_FALSE(id.empty()) << "pick " << pick << ": no panel\n" << program.errors();
         int status = -1;
         runCommand("xdotool windowfocus --sync " + id + " key ctrl+l type --delay 10 '" + picture.string() + "' && " +
-                       returnUntilClosed(pid),
+                       returnUntilClosed(id, pid),
                    &status);
-        ASSERT_EQ(status, 0) << "pick " << pick << ": the panel stayed open\n" << program.errors();
+        ASSERT_EQ(status, 0) << "pick " << pick << ": the panel stayed open; the keyboard is with "
+                             << focusedWindow() << program.errors();
         ASSERT_TRUE(program.waitForOutput(replaced, pick)) << "pick " << pick << "\n" << program.errors();
     }
     for (const char* keys : {"Escape", "alt+c"}) {
