@@ -32,7 +32,7 @@ trap 'exit 130' INT TERM HUP
 
 mkdir -p "$work/data"
 cp "$build/src/meshling" "$work/"
-# A uniform dark picture (PNG bytes under the .jpg name: the format comes from the content).
+# A uniform dark picture, written as a JPEG like the start-up picture it stands in for.
 "$build/tools/make_colour_grid" --uniform "$work/data/colour-grid.jpg" >/dev/null
 
 # Times in microseconds: the clock without starting a process, a file's last change.

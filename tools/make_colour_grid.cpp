@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_colour_grid: couldn't write %s\n", output.c_str());
         return 1;
     }
-    std::printf("wrote %s (%d x %d, %d x %d patches)\n", output.c_str(), kSize, kSize, kPatches, kPatches);
+    if (uniform) std::printf("wrote %s (%d x %d, one dark grey)\n", output.c_str(), kSize, kSize);
+    else std::printf("wrote %s (%d x %d, %d x %d patches)\n", output.c_str(), kSize, kSize, kPatches, kPatches);
     return 0;
 }

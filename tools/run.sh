@@ -3,7 +3,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
+# A fresh build/ is configured without the tests, whose packages only tools/test.sh
+# installs; a build/ that is already configured keeps its configuration, so that this
+# never changes what tools/test.sh builds there.
+configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [[ ! -f build/CMakeCache.txt ]]; then configure+=(-DBUILD_TESTING=OFF); fi
+cmake -S . -B build "${configure[@]}" >/dev/null
 cmake --build build -j"$(nproc)" --target meshling
 if [[ -z "${DISPLAY:-}" ]]; then
   echo "Meshling needs a display and none is set (DISPLAY is empty)." >&2

@@ -13,7 +13,7 @@ started=$SECONDS
 # Warnings stay warnings here: with the sanitizers GCC warns of "maybe uninitialized"
 # values inside the standard library's own headers (<regex>); the normal build is the
 # one that fails on warnings.
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMESHLING_SANITIZE=ON -DMESHLING_WERROR=OFF >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DMESHLING_SANITIZE=ON -DMESHLING_WERROR=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)"
 # Keeps Mesa's driver loaded until exit (see the file); not itself sanitized.
 cc -shared -fPIC -O2 -Wall -Wextra -o "$build/keep_gl_driver.so" tests/sanitizers/keep_gl_driver.c -ldl
@@ -37,7 +37,7 @@ trap 'rm -rf "$home"' EXIT
 export HOME="$home" GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 
 started=$SECONDS
-ctest --test-dir "$build" -L unit -j"$(nproc)" --output-on-failure --timeout 600
+ctest --test-dir "$build" -L unit -j"$(nproc)" --no-tests=error --output-on-failure --timeout 600
 echo "sanitized unit tests: $((SECONDS - started)) s"
 
 if [[ -z "${DISPLAY:-}" ]]; then
@@ -50,5 +50,5 @@ started=$SECONDS
 # round, and the sanitizer's allocator (its quarantine of freed blocks) makes that
 # figure grow whatever the program does.
 LD_PRELOAD="$build/keep_gl_driver.so${LD_PRELOAD:+:$LD_PRELOAD}" \
-    ctest --test-dir "$build" -L 'display|e2e' -E '^Soak\.' --output-on-failure --timeout 1200
+    ctest --test-dir "$build" -L 'display|e2e' -E '^Soak\.' --no-tests=error --output-on-failure --timeout 1200
 echo "sanitized display and end-to-end tests: $((SECONDS - started)) s"

@@ -20,7 +20,7 @@ cleanup() {
 trap cleanup EXIT
 export HOME="$home" GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 
-ctest --test-dir build -L unit -j"$(nproc)" --output-on-failure --timeout 300
+ctest --test-dir build -L unit -j"$(nproc)" --no-tests=error --output-on-failure --timeout 300
 
 Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset 3>"$displayfile" 2>/dev/null &
 xvfb=$!
@@ -31,7 +31,7 @@ if [[ ! -s "$displayfile" ]] || ! kill -0 "$xvfb" 2>/dev/null; then
 fi
 export DISPLAY=":$(head -n1 "$displayfile")"
 # One at a time: these tests move the pointer and the keyboard focus of one display.
-ctest --test-dir build -L 'display|e2e' --output-on-failure --timeout 600
+ctest --test-dir build -L 'display|e2e' --no-tests=error --output-on-failure --timeout 600
 
 # The same suites built with AddressSanitizer and UndefinedBehaviorSanitizer, on the
 # same display, then each fuzz target for a bounded time on its seed corpus.
