@@ -1,6 +1,6 @@
 // The GLFW window and the frame loop on a real display: the order of the run, the
-// hidden start, the window's size, X input as the program receives it, and the three
-// ways a run ends. Then the built program, started and ended as a user would.
+// hidden start, the window's size and modes, X input as the program receives it, and
+// the three ways a run ends. Then the built program, started and ended as a user would.
 
 #include <dlfcn.h>
 
@@ -22,6 +22,7 @@
 #include <GLFW/glfw3native.h>
 
 #include "ProgramRun.h"
+#include "TestSupport.h"
 #include "ofAppGLFWWindow.h"
 #include "ofBaseApp.h"
 #include "ofMainLoop.h"
@@ -316,6 +317,42 @@ TEST_F(WindowRun, MouseEventsCarryTheirOwnPositionAndToolkitButtons) {
     for (auto line = first; line != record.input.end(); ++line)
         if (!isKeyLine(*line)) mouse.push_back(*line);
     EXPECT_EQ(mouse, expected);
+}
+
+// The window mode reaches the window: full screen covers the whole screen, as the X
+// server has it, whatever size was asked for.
+TEST_F(WindowRun, FullScreenCoversTheScreen) {
+    LogCapture log;
+    ofSetupOpenGL(1024, 768, OF_FULLSCREEN);
+    ASSERT_TRUE(glfwWindow() && glfwWindow()->getGLFWWindow());
+    std::istringstream screen(runCommand("xdotool getdisplaygeometry"));
+    int screenWidth = 0, screenHeight = 0;
+    screen >> screenWidth >> screenHeight;
+    ASSERT_GT(screenWidth, 1024);
+    WindowGeometry geometry = windowGeometry(ownWindowId());
+    ASSERT_TRUE(geometry.found);
+    EXPECT_EQ(geometry.x, 0);
+    EXPECT_EQ(geometry.y, 0);
+    EXPECT_EQ(geometry.width, screenWidth);
+    EXPECT_EQ(geometry.height, screenHeight);
+    EXPECT_EQ(ofGetWidth(), screenWidth);
+    EXPECT_EQ(ofGetHeight(), screenHeight);
+    EXPECT_TRUE(log.lines.empty());
+}
+
+// A mode the window can't open is refused, with an error line and no window.
+TEST_F(WindowRun, OtherModesAreRefused) {
+    for (int mode : {int(OF_GAME_MODE), 5}) {
+        SCOPED_TRACE(mode);
+        LogCapture log;
+        ofSetupOpenGL(1024, 768, mode);
+        ASSERT_NE(glfwWindow(), nullptr);
+        EXPECT_EQ(glfwWindow()->getGLFWWindow(), nullptr);
+        EXPECT_EQ(log.texts(), std::vector<std::string>{"[ error ] ofAppGLFWWindow: couldn't open a window in mode " +
+                                                        std::to_string(mode) +
+                                                        ": only 0 (a window) and 1 (full screen) are supported"});
+        of::priv::resetMainLoop();
+    }
 }
 
 // The built program as a user meets it.

@@ -131,40 +131,6 @@ std::vector<GoldenCase> goldenCases() {
              "123.457 1e-05 1e+07\n"
              "-0.0001 123456 1e+06\n"
              "-2.5 0.333333 1.23457e+06\n"},
-        {"normals and texture coordinates when present",
-         [] {
-             ofMesh mesh = linesMesh({{1, 2, 3}}, {pixel(9, 8, 7)});
-             mesh.addTexCoord({0.25f, 0.75f});
-             mesh.addNormal({0, 0, 1});
-             return mesh;
-         },
-         "ply\nformat ascii 1.0\nelement vertex 1\n" + xyzHeader + colourHeader +
-             "property float u\nproperty float v\n"
-             "property float nx\nproperty float ny\nproperty float nz\n"
-             "end_header\n"
-             "1 2 3 9 8 7 255 0.25 0.75 0 0 1\n"},
-        {"triangles mode keeps faces; spare indices dropped",
-         [] {
-             ofMesh mesh = linesMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {}, {0, 1, 2, 2, 1, 3, 0});
-             mesh.setMode(OF_PRIMITIVE_TRIANGLES);
-             return mesh;
-         },
-         "ply\nformat ascii 1.0\nelement vertex 4\n" + xyzHeader +
-             "element face 2\nproperty list uchar int vertex_indices\n"
-             "end_header\n"
-             "0 0 0\n1 0 0\n0 1 0\n1 1 0\n"
-             "3 0 1 2\n3 2 1 3\n"},
-        {"triangles mode without indices: consecutive vertex triples",
-         [] {
-             ofMesh mesh = linesMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
-             mesh.setMode(OF_PRIMITIVE_TRIANGLES);
-             return mesh;
-         },
-         "ply\nformat ascii 1.0\nelement vertex 4\n" + xyzHeader +
-             "element face 1\nproperty list uchar int vertex_indices\n"
-             "end_header\n"
-             "0 0 0\n1 0 0\n0 1 0\n1 1 0\n"
-             "3 0 1 2\n"},
     };
 }
 
@@ -265,20 +231,16 @@ TEST(PlyWriter, LargeMeshCrossesBufferBoundaries) {
     EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
 }
 
-TEST(PlyWriter, BinaryForm) {
+TEST(PlyWriter, BinaryFormIsRefusedAndTheFileLeftAsItWas) {
     TempDir data;
-    ofMesh mesh = linesMesh({{1.5f, -2, 3}, {4, 5, 6}}, {pixel(255, 128, 0), pixel(1, 2, 3, 4)}, {0, 1});
-    mesh.save("mesh.ply", true);
-
-    std::string expected = "ply\nformat binary_little_endian 1.0\nelement vertex 2\n" + xyzHeader + colourHeader +
-                           "element edge 1\nproperty int vertex1\nproperty int vertex2\nend_header\n";
-    auto append = [&](const auto& value) { expected.append(reinterpret_cast<const char*>(&value), sizeof value); };
-    for (float f : {1.5f, -2.f, 3.f}) append(f);
-    for (unsigned char b : {255, 128, 0, 255}) append(b);
-    for (float f : {4.f, 5.f, 6.f}) append(f);
-    for (unsigned char b : {1, 2, 3, 4}) append(b);
-    for (int32_t i : {0, 1}) append(i);
-    EXPECT_EQ(data.read("mesh.ply"), expected);
+    data.write("mesh.ply", "earlier save");
+    LogCapture log;
+    linesMesh({{1, 2, 3}}, {pixel(4, 5, 6)}, {0, 0}).save("mesh.ply", true);
+    EXPECT_EQ(data.read("mesh.ply"), "earlier save");
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].text, "[ error ] ofMesh: save(): binary PLY is not written, \"" + data.file("mesh.ply") +
+                                     "\" is left as it was");
+    EXPECT_TRUE(log.lines[0].toStandardError);
 }
 
 TEST(PlyWriterFolder, MissingDataFolderIsCreatedWithItsParents) {

@@ -7,7 +7,10 @@
 
 #include "ofEvents.h"
 
-enum ofWindowMode { OF_WINDOW = 0, OF_FULLSCREEN = 1, OF_GAME_MODE = 2 };
+// The GLFW window opens OF_WINDOW and OF_FULLSCREEN and refuses any other mode with an
+// error line; the window-less one has no screen to fill and ignores the mode. The type
+// is int-sized, so that any number handed to ofSetupOpenGL arrives as it was.
+enum ofWindowMode : int { OF_WINDOW = 0, OF_FULLSCREEN = 1, OF_GAME_MODE = 2 };
 
 struct ofWindowSettings {
     int width = 1024;

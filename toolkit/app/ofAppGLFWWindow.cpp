@@ -95,23 +95,46 @@ void ofAppGLFWWindow::onError(int code, const char* description) {
 
 void ofAppGLFWWindow::setup(const ofWindowSettings& settings) {
     if (window) return;
+    if (settings.windowMode != OF_WINDOW && settings.windowMode != OF_FULLSCREEN) {
+        ofLogError(kModule) << "couldn't open a window in mode " << int(settings.windowMode)
+                            << ": only " << int(OF_WINDOW) << " (a window) and " << int(OF_FULLSCREEN)
+                            << " (full screen) are supported";
+        return;
+    }
     glfwSetErrorCallback(&ofAppGLFWWindow::onError);
     if (liveWindows == 0 && !glfwInit()) {
         ofLogError(kModule) << "couldn't initialise GLFW: is a display available (DISPLAY)?";
         return;
+    }
+    // Full screen covers the primary monitor at the video mode it has, so the screen keeps
+    // its resolution; the requested size is not used. GLFW shows such a window at once.
+    GLFWmonitor* monitor = nullptr;
+    int width = settings.width, height = settings.height, refreshRate = GLFW_DONT_CARE;
+    if (settings.windowMode == OF_FULLSCREEN) {
+        monitor = glfwGetPrimaryMonitor();
+        const GLFWvidmode* video = monitor ? glfwGetVideoMode(monitor) : nullptr;
+        if (!video) {
+            ofLogError(kModule) << "couldn't open a full-screen window: no monitor was found";
+            if (liveWindows == 0) glfwTerminate();
+            return;
+        }
+        width = video->width;
+        height = video->height;
+        refreshRate = video->refreshRate;
     }
     // The font is looked up while the window and Mesa start.
     of::priv::startFontLookup();
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, settings.glVersionMajor);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, settings.glVersionMinor);
+    glfwWindowHint(GLFW_REFRESH_RATE, refreshRate);
     // Shown by update() after the first frame's update, so setup's resize is never seen.
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     glfwWindowHint(GLFW_FOCUS_ON_SHOW, GLFW_TRUE);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-    window = glfwCreateWindow(settings.width, settings.height, settings.title.c_str(), nullptr, nullptr);
+    window = glfwCreateWindow(width, height, settings.title.c_str(), monitor, nullptr);
     if (!window) {
-        ofLogError(kModule) << "couldn't create a " << settings.width << "x" << settings.height
+        ofLogError(kModule) << "couldn't create a " << width << "x" << height
                             << " window with an OpenGL " << settings.glVersionMajor << "."
                             << settings.glVersionMinor << " context";
         if (liveWindows == 0) glfwTerminate();

@@ -1,6 +1,7 @@
 #pragma once
 // The window on a display: a GLFW window with an OpenGL 2.1 context, created hidden
-// and shown after the first frame's update. GLFW's callbacks post into the window's
+// and shown after the first frame's update; in full-screen mode it covers the primary
+// monitor and GLFW shows it as it is made. GLFW's callbacks post into the window's
 // ofCoreEvents, so input reaches the program exactly as a test posts it.
 
 #include <map>

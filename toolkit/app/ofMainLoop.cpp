@@ -189,7 +189,7 @@ void ofMainLoop::shouldClose(int newStatus) {
 }
 
 bool ofMainLoop::keyPressed(ofKeyEventArgs& key) {
-    if (key.key == OF_KEY_ESC && escapeQuits) shouldClose(0);
+    if (key.key == OF_KEY_ESC) shouldClose(0);
     return false;
 }
 

@@ -38,9 +38,9 @@ public:
 
     std::shared_ptr<ofAppBaseWindow> getCurrentWindow() const { return currentWindow; }
 
-    // The Escape handler (priority 200 on every window's key-pressed event).
+    // The Escape handler (priority 200 on every window's key-pressed event): Escape
+    // always ends the run.
     bool keyPressed(ofKeyEventArgs& key);
-    bool escapeQuits = true;
 
 private:
     void attach(ofAppBaseWindow& window, ofBaseApp& app);

@@ -1,6 +1,5 @@
 #pragma once
-// A mesh: vertices, one colour per vertex, optional normals and texture coordinates,
-// and an index list. In lines mode the indices are read in pairs, each pair one
+// A mesh: vertices, one colour per vertex, and an index list. In lines mode the indices are read in pairs, each pair one
 // segment; without indices consecutive vertices pair up.
 //
 // The index list changes only through addIndex and clear, so the mesh always knows its
@@ -13,7 +12,6 @@
 
 #include "ofColor.h"
 #include "ofGraphicsTypes.h"
-#include "ofVec2f.h"
 #include "ofVec3f.h"
 
 class ofMesh {
@@ -27,8 +25,6 @@ public:
     void clear() {
         vertices.clear();
         colors.clear();
-        normals.clear();
-        texCoords.clear();
         indices.clear();
         indexEnd = 0;
     }
@@ -46,9 +42,6 @@ public:
     std::vector<ofFloatColor>& getColors() { return colors; }
     const std::vector<ofFloatColor>& getColors() const { return colors; }
 
-    void addNormal(const ofVec3f& n) { normals.push_back(n); }
-    void addTexCoord(const ofVec2f& t) { texCoords.push_back(t); }
-
     void addIndex(ofIndexType i) {
         indices.push_back(i);
         if (size_t(i) >= indexEnd) indexEnd = size_t(i) + 1;
@@ -62,7 +55,8 @@ public:
     void disableColors() { useColors = false; }
     void enableIndices() { useIndices = true; }
     void disableIndices() { useIndices = false; }
-    void disableNormals() { useNormals = false; }
+    // The mesh holds no normals, so none is ever drawn; there is nothing to switch off.
+    void disableNormals() {}
     bool hasIndices() const { return !indices.empty(); }
 
     // Draws through the current renderer, filled: one draw call from the mesh's own lists,
@@ -72,15 +66,16 @@ public:
     // drawn; either is logged once, at the first draw that meets it.
     void drawFaces() const;
 
-    // Writes the mesh as PLY; a relative name resolves inside the data folder.
+    // Writes the mesh as ASCII PLY: the vertices with their colours, and the index list in
+    // pairs as edges, whatever the mode. A relative name resolves inside the data folder.
+    // The binary form is not written: asked for it, the save logs an error and leaves
+    // the file as it was.
     void save(const std::string& path, bool useBinary = false) const;
 
 private:
     ofPrimitiveMode mode = OF_PRIMITIVE_TRIANGLES;
     std::vector<ofVec3f> vertices;
     std::vector<ofFloatColor> colors;
-    std::vector<ofVec3f> normals;
-    std::vector<ofVec2f> texCoords;
     std::vector<ofIndexType> indices;
     size_t indexEnd = 0;  // one past the largest index, 0 without indices
     // The vertex, colour and index-end counts of the fault that the last draw logged;
@@ -88,5 +83,4 @@ private:
     mutable std::array<size_t, 3> loggedDrawFault{};
     bool useColors = true;
     bool useIndices = true;
-    bool useNormals = true;
 };

@@ -1,5 +1,5 @@
-// The PLY writer of ofMesh. Index pairs of a line mesh go out as an edge element so
-// that mesh tools read them back as segments; triangle meshes get a face element.
+// The PLY writer of ofMesh, ASCII only. Index pairs go out as an edge element so that
+// mesh tools read them back as segments.
 //
 // The worst case this program saves holds about a million index pairs, so values are
 // formatted with std::to_chars straight into a large buffer that goes to the file in
@@ -25,14 +25,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Room for the longest record: a vertex with colour, texture coordinates and normal
-// (8 floats of at most 13 characters, 4 channels) or a face line.
+// Room for the longest record, with plenty to spare: a vertex with its colour (3 floats
+// of at most 13 characters, 4 channels of at most 3) or an edge (2 indices of at most 10).
 constexpr size_t longestRecord = 256;
 constexpr size_t bufferSize = size_t(1) << 20;
 
 class PlyOutput {
 public:
-    PlyOutput(int fd, bool binary) : fd(fd), binary(binary), buffer(bufferSize) {}
+    explicit PlyOutput(int fd) : fd(fd), buffer(bufferSize) {}
     ~PlyOutput() { flush(); }
 
     // Makes sure the next record fits; records are written between begin() and end().
@@ -42,7 +42,7 @@ public:
         first = true;
     }
     void end() {
-        if (!binary) *cursor++ = '\n';
+        *cursor++ = '\n';
         used = size_t(cursor - buffer.data());
     }
 
@@ -54,18 +54,15 @@ public:
     }
 
     void floatValue(float value) {
-        if (binary) return raw(value);
         separate();
         // Six significant digits in general notation, like %g but locale-free.
         cursor = std::to_chars(cursor, bufferEnd(), double(value), std::chars_format::general, 6).ptr;
     }
     void countValue(uint32_t value) {
-        if (binary) return raw(value);
         separate();
         cursor = std::to_chars(cursor, bufferEnd(), value).ptr;
     }
     void byteValue(uint8_t value) {
-        if (binary) return raw(value);
         separate();
         cursor = std::to_chars(cursor, bufferEnd(), unsigned(value)).ptr;
     }
@@ -97,15 +94,8 @@ private:
         if (!first) *cursor++ = ' ';
         first = false;
     }
-    template <class T>
-    void raw(T value) {
-        static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "binary PLY is written little-endian");
-        std::memcpy(cursor, &value, sizeof value);
-        cursor += sizeof value;
-    }
 
     int fd;
-    bool binary;
     std::vector<char> buffer;
     size_t used = 0;
     char* cursor = nullptr;
@@ -129,6 +119,10 @@ std::string countLine(const char* head, size_t count) {
 
 void ofMesh::save(const std::string& path, bool useBinary) const {
     fs::path file(ofToDataPath(path));
+    if (useBinary) {
+        ofLogError("ofMesh") << "save(): binary PLY is not written, \"" << file.string() << "\" is left as it was";
+        return;
+    }
     fs::path folder = file.parent_path();
     if (!folder.empty() && !ofDirectory::doesDirectoryExist(folder, false) &&
         !ofDirectory::createDirectory(folder, false, true))
@@ -141,33 +135,15 @@ void ofMesh::save(const std::string& path, bool useBinary) const {
     if (fd < 0) return;
     int writeError = 0;
 
-    const bool triangles = mode == OF_PRIMITIVE_TRIANGLES;
     const size_t numVertices = vertices.size();
     const bool withColors = !colors.empty();
-    const bool withTexCoords = !texCoords.empty();
-    const bool withNormals = !normals.empty();
-
-    // Triangles: the index list in triples, or without indices the vertices in triples.
-    // Any other mode: the index list in pairs, one edge per pair.
-    size_t numFaces = 0, numEdges = 0;
-    bool faceElement = false, edgeElement = false;
-    if (triangles) {
-        if (!indices.empty()) {
-            numFaces = indices.size() / 3;
-            faceElement = true;
-        } else if (numVertices >= 3) {
-            numFaces = numVertices / 3;
-            faceElement = true;
-        }
-    } else {
-        numEdges = indices.size() / 2;
-        edgeElement = numEdges > 0;
-    }
+    // One edge per index pair; a last index without a partner is left out.
+    const size_t numEdges = indices.size() / 2;
 
     {
-        PlyOutput out(fd, useBinary);
+        PlyOutput out(fd);
         out.text("ply");
-        out.text(useBinary ? "format binary_little_endian 1.0" : "format ascii 1.0");
+        out.text("format ascii 1.0");
         if (numVertices > 0) {
             out.text(countLine("element vertex ", numVertices));
             out.text("property float x");
@@ -179,28 +155,15 @@ void ofMesh::save(const std::string& path, bool useBinary) const {
                 out.text("property uchar blue");
                 out.text("property uchar alpha");
             }
-            if (withTexCoords) {
-                out.text("property float u");
-                out.text("property float v");
-            }
-            if (withNormals) {
-                out.text("property float nx");
-                out.text("property float ny");
-                out.text("property float nz");
-            }
         }
-        if (faceElement) {
-            out.text(countLine("element face ", numFaces));
-            out.text("property list uchar int vertex_indices");
-        }
-        if (edgeElement) {
+        if (numEdges > 0) {
             out.text(countLine("element edge ", numEdges));
             out.text("property int vertex1");
             out.text("property int vertex2");
         }
         out.text("end_header");
 
-        // A list shorter than the vertex list reads as defaults past its end rather
+        // A colour list shorter than the vertex list reads as white past its end rather
         // than past the end of memory.
         const ofFloatColor white;
         for (size_t i = 0; i < numVertices; ++i) {
@@ -216,25 +179,6 @@ void ofMesh::save(const std::string& path, bool useBinary) const {
                 out.byteValue(channelByte(c.b));
                 out.byteValue(channelByte(c.a));
             }
-            if (withTexCoords) {
-                ofVec2f t = i < texCoords.size() ? texCoords[i] : ofVec2f();
-                out.floatValue(t.x);
-                out.floatValue(t.y);
-            }
-            if (withNormals) {
-                ofVec3f n = i < normals.size() ? normals[i] : ofVec3f();
-                out.floatValue(n.x);
-                out.floatValue(n.y);
-                out.floatValue(n.z);
-            }
-            out.end();
-        }
-
-        for (size_t f = 0; f < numFaces; ++f) {
-            out.begin();
-            out.byteValue(3);
-            for (size_t k = 0; k < 3; ++k)
-                out.countValue(indices.empty() ? uint32_t(3 * f + k) : indices[3 * f + k]);
             out.end();
         }
 
