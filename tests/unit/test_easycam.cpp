@@ -49,8 +49,8 @@ protected:
     }
 
     // As the program's first two frames leave it: begun once, then updated.
-    void start(ofEasyCam& camera) {
-        camera.begin(ofRectangle());
+    void start(ofEasyCam& camera, ofRectangle viewport = ofRectangle()) {
+        camera.begin(viewport);
         camera.end();
         ofEvents().notifyUpdate();
     }
@@ -578,9 +578,7 @@ class CameraPress : public CameraTest, public ::testing::WithParamInterface<Pres
 TEST_P(CameraPress, CountsOnlyInsideTheViewport) {
     const PressCase c = GetParam();
     ofEasyCam camera;
-    camera.begin(ofRectangle(200, 200, 600, 600));
-    camera.end();
-    ofEvents().notifyUpdate();
+    start(camera, ofRectangle(200, 200, 600, 600));
     const glm::vec3 started = camera.getPosition();
     drag(c.pointer, c.pointer + glm::vec2(0, 50), OF_MOUSE_BUTTON_RIGHT);
     release(c.pointer + glm::vec2(0, 50), OF_MOUSE_BUTTON_RIGHT, startMillis);
@@ -595,6 +593,39 @@ INSTANTIATE_TEST_SUITE_P(Points, CameraPress,
                          ::testing::Values(PressCase{{500, 500}, true}, PressCase{{200, 200}, true},
                                            PressCase{{799, 799}, true}, PressCase{{199, 500}, false},
                                            PressCase{{800, 500}, false}, PressCase{{500, 100}, false}));
+
+struct IdlePressCase {
+    const char* name;
+    glm::vec2 pointer;
+    int button;
+};
+
+class CameraIdlePress : public CameraTest, public ::testing::WithParamInterface<IdlePressCase> {};
+
+// A turn still held (its release went elsewhere), then a press that moves nothing: the
+// press ends the turn, so the drags after it leave the camera where it was. The viewport
+// is 200..800 on both axes, as above.
+TEST_P(CameraIdlePress, EndsTheDragStillHeldAndMovesNothing) {
+    const IdlePressCase c = GetParam();
+    ofEasyCam camera;
+    start(camera, ofRectangle(200, 200, 600, 600));
+    drag({500, 500}, {560, 540}, OF_MOUSE_BUTTON_LEFT);
+    const glm::vec3 held = camera.getPosition();
+    ASSERT_NE(held.x, 0.0f);
+    drag(c.pointer, c.pointer + glm::vec2(80, 60), c.button);
+    ofEvents().notifyMouseDragged(700, 700, c.button);
+    EXPECT_EQ(camera.getPosition(), held);
+    release({700, 700}, c.button, startMillis);
+    ofEvents().notifyUpdate();
+    EXPECT_EQ(camera.getPosition(), held) << "and leaves nothing to carry on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, CameraIdlePress,
+                         ::testing::Values(IdlePressCase{"sideButton", {500, 500}, 3},
+                                           IdlePressCase{"otherSideButton", {500, 500}, 4},
+                                           IdlePressCase{"leftOutsideTheViewport", {199, 500}, OF_MOUSE_BUTTON_LEFT},
+                                           IdlePressCase{"rightOutsideTheViewport", {500, 100}, OF_MOUSE_BUTTON_RIGHT}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CameraTest, IgnoresTheMouseWhenInputIsOff) {
     ofEasyCam camera;
