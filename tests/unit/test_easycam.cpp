@@ -627,6 +627,42 @@ INSTANTIATE_TEST_SUITE_P(Presses, CameraIdlePress,
                                            IdlePressCase{"rightOutsideTheViewport", {500, 100}, OF_MOUSE_BUTTON_RIGHT}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct PressElsewhereCase {
+    const char* name;
+    bool onTheCamerasEvents;  // or on the events that are current now
+    bool turns;
+};
+
+class CameraPressCount : public CameraTest, public ::testing::WithParamInterface<PressElsewhereCase> {};
+
+// The camera hooked onto one window's events; another's are current by the time it is
+// driven. Only a press on its own events, taken ahead of it, ends its drag.
+TEST_P(CameraPressCount, CountsThePressesOfTheEventsItHookedOnto) {
+    const PressElsewhereCase c = GetParam();
+    struct Taker {
+        bool take(ofMouseEventArgs&) { return true; }
+    } taker;
+    ofCoreEvents hooked, current;
+    of::priv::setCurrentCoreEvents(&hooked);
+    {
+        ofEasyCam camera;
+        start(camera);
+        of::priv::setCurrentCoreEvents(&current);
+        hooked.notifyMousePressed(500, 500, OF_MOUSE_BUTTON_LEFT);
+        ofCoreEvents& elsewhere = c.onTheCamerasEvents ? hooked : current;
+        const ofEventListener taking = elsewhere.mousePressed.newListener(&taker, &Taker::take, 0);
+        elsewhere.notifyMousePressed(20, 20, OF_MOUSE_BUTTON_LEFT);
+        hooked.notifyMouseDragged(700, 500, OF_MOUSE_BUTTON_LEFT);
+        EXPECT_EQ(camera.getPosition() != glm::vec3(0, 0, distance), c.turns);
+    }
+    of::priv::setCurrentCoreEvents(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CameraPressCount,
+                         ::testing::Values(PressElsewhereCase{"takenOnItsOwnEvents", true, false},
+                                           PressElsewhereCase{"postedOnOtherEvents", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CameraTest, IgnoresTheMouseWhenInputIsOff) {
     ofEasyCam camera;
     start(camera);

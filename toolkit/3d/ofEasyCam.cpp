@@ -59,7 +59,7 @@ void ofEasyCam::mouseScrolled(ofMouseEventArgs& mouse) {
     of::priv::scrollCamera(state, mouse.scrollY);
 }
 
-uint64_t ofEasyCam::pressCount() const { return ofEvents().getMousePressCount(); }
+uint64_t ofEasyCam::pressCount() const { return hookedEvents ? hookedEvents->getMousePressCount() : 0; }
 
 void ofEasyCam::dropUnseenPress() {
     // A later press went to a listener ahead of the camera (the panel) and was taken
@@ -70,6 +70,7 @@ void ofEasyCam::dropUnseenPress() {
 
 void ofEasyCam::hookListeners() {
     ofCoreEvents& events = ofEvents();
+    hookedEvents = &events;
     constexpr int priority = OF_EVENT_ORDER_AFTER_APP;
     listeners.push_back(events.update.newListener(this, &ofEasyCam::update, priority));
     listeners.push_back(events.mouseDragged.newListener(this, &ofEasyCam::mouseDragged, priority));

@@ -56,8 +56,8 @@ private:
     // what the renderer and callers see.
     void loadPose();
     void storePose();
-    // The current window's count of presses, and the drag's end when a press since the
-    // camera's own was taken by someone else.
+    // The count of presses on the events the camera hooked onto, and the drag's end when
+    // a press there since the camera's own was taken by someone else.
     uint64_t pressCount() const;
     void dropUnseenPress();
 
@@ -67,5 +67,7 @@ private:
     bool mouseInput = true;
     bool distancePending = false;
     uint64_t pressCountAtPress = 0;
+    // Only read from the listeners, which those events call while they exist.
+    const ofCoreEvents* hookedEvents = nullptr;
     std::vector<ofEventListener> listeners;
 };
