@@ -81,9 +81,6 @@ TEST_F(CameraTest, StartsAtItsTargetWithTheDefaultSettings) {
     EXPECT_EQ(camera.getTranslationSensitivity(), 0.5f);
     EXPECT_EQ(camera.getZoomSensitivity(), 0.7f);
     EXPECT_EQ(camera.getTranslationKey(), 'm');
-    EXPECT_TRUE(camera.getMouseMiddleButtonEnabled());
-    EXPECT_TRUE(camera.getAutoDistance());
-    EXPECT_TRUE(camera.getMouseInputEnabled());
 }
 
 TEST_F(CameraTest, FirstBeginHooksFiveListenersAt200AndDestructionUnhooksThem) {
@@ -209,13 +206,6 @@ TEST_F(CameraTest, TakesItsDistanceAtTheFirstUpdateAfterTheFirstBeginOnly) {
     EXPECT_EQ(camera.getResetDistance(), distance);
     EXPECT_EQ(camera.getNearClip(), 8.660254f);
     EXPECT_EQ(camera.getFarClip(), 8660.254f);
-}
-
-TEST_F(CameraTest, WithoutAutomaticDistanceItStaysAtItsTarget) {
-    ofEasyCam camera;
-    camera.setAutoDistance(false);
-    start(camera);
-    EXPECT_EQ(camera.getPosition(), glm::vec3(0.0f));
 }
 
 struct TurnCase {
@@ -363,14 +353,6 @@ INSTANTIATE_TEST_SUITE_P(Buttons, CameraPan,
                          ::testing::Values(PanCase{OF_MOUSE_BUTTON_MIDDLE, false, false, true},
                                            PanCase{OF_MOUSE_BUTTON_LEFT, true, false, true},
                                            PanCase{OF_MOUSE_BUTTON_LEFT, false, true, false}));
-
-TEST_F(CameraTest, MiddleButtonDoesNothingWhenDisabled) {
-    ofEasyCam camera;
-    camera.disableMouseMiddleButton();
-    start(camera);
-    drag({500, 500}, {600, 460}, OF_MOUSE_BUTTON_MIDDLE);
-    EXPECT_EQ(camera.getPosition(), glm::vec3(0, 0, camera.getResetDistance()));
-}
 
 struct ZoomCase {
     float movementY;  // pixels, down is positive
@@ -662,15 +644,5 @@ INSTANTIATE_TEST_SUITE_P(Windows, CameraPressCount,
                          ::testing::Values(PressElsewhereCase{"takenOnItsOwnEvents", true, false},
                                            PressElsewhereCase{"postedOnOtherEvents", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(CameraTest, IgnoresTheMouseWhenInputIsOff) {
-    ofEasyCam camera;
-    start(camera);
-    camera.disableMouseInput();
-    drag({500, 500}, {700, 500}, OF_MOUSE_BUTTON_LEFT);
-    ofEvents().notifyMouseScrolled(500, 500, 0.0f, 3.0f);
-    ofEvents().notifyUpdate();
-    EXPECT_EQ(camera.getPosition(), glm::vec3(0, 0, distance));
-}
 
 }  // namespace

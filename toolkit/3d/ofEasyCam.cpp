@@ -9,7 +9,7 @@ void ofEasyCam::begin(ofRectangle requested) {
     state.viewport = viewport;
     if (listeners.empty()) {
         hookListeners();
-        distancePending = autoDistance;
+        distancePending = true;
     }
 }
 
@@ -33,13 +33,11 @@ void ofEasyCam::update(ofEventArgs&) {
 
 void ofEasyCam::mousePressed(ofMouseEventArgs& mouse) {
     pressCountAtPress = pressCount();
-    if (!mouseInput) return;
     loadPose();
     of::priv::pressCamera(state, glm::vec2(mouse.x, mouse.y), mouse.button, ofGetKeyPressed(panKey));
 }
 
 void ofEasyCam::mouseDragged(ofMouseEventArgs& mouse) {
-    if (!mouseInput) return;
     loadPose();
     dropUnseenPress();
     of::priv::dragCamera(state, glm::vec2(mouse.x, mouse.y));
@@ -47,7 +45,6 @@ void ofEasyCam::mouseDragged(ofMouseEventArgs& mouse) {
 }
 
 void ofEasyCam::mouseReleased(ofMouseEventArgs& mouse) {
-    if (!mouseInput) return;
     loadPose();
     dropUnseenPress();
     of::priv::releaseCamera(state, glm::vec2(mouse.x, mouse.y), ofGetElapsedTimeMillis());
@@ -55,7 +52,6 @@ void ofEasyCam::mouseReleased(ofMouseEventArgs& mouse) {
 }
 
 void ofEasyCam::mouseScrolled(ofMouseEventArgs& mouse) {
-    if (!mouseInput) return;
     of::priv::scrollCamera(state, mouse.scrollY);
 }
 

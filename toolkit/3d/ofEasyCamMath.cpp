@@ -137,7 +137,7 @@ void pressCamera(EasyCamState& state, glm::vec2 pointer, int button, bool panKey
         motion = panKeyHeld ? OrbitMotion::Pan
                  : insideTurnCircle(pointer, state.viewport) ? OrbitMotion::Turn
                                                              : OrbitMotion::Roll;
-    else if (button == 1 && state.settings.middleButtonPans)
+    else if (button == 1)
         motion = OrbitMotion::Pan;
     else if (button == 2)
         motion = OrbitMotion::Zoom;

@@ -69,7 +69,6 @@ struct OrbitSettings {
     float turnSensitivity = 1.0f;
     float panSensitivity = 0.5f;
     float zoomSensitivity = 0.7f;
-    bool middleButtonPans = true;
 };
 
 struct EasyCamState {
