@@ -40,4 +40,16 @@ TEST_F(Camera, APressTakenByThePanelEndsThePressTheCameraStillHeld) {
     EXPECT_EQ(program.quit(), 0) << program.errors();
 }
 
+// A turn released over the panel stays held by the camera, which never sees that
+// release; a press of a side button (X's button 8), which moves nothing, ends it.
+TEST_F(Camera, ASideButtonDragAfterATurnReleasedOverThePanelLeavesTheViewAlone) {
+    constexpr int kSideButton = 8;
+    program.drag({{500, 500}, {540, 560}, {kHeaderX, kHeaderY}});
+    const WindowPixels before = shown();
+    ASSERT_FALSE(before.empty());
+    program.drag({{500, 500}, {540, 560}, {600, 640}}, kSideButton);
+    EXPECT_EQ(shown().changedBelow(before, kBelowThePanel), 0u);
+    EXPECT_EQ(program.quit(), 0) << program.errors();
+}
+
 }  // namespace

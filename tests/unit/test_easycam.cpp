@@ -49,8 +49,8 @@ protected:
     }
 
     // As the program's first two frames leave it: begun once, then updated.
-    void start(ofEasyCam& camera) {
-        camera.begin(ofRectangle());
+    void start(ofEasyCam& camera, ofRectangle viewport = ofRectangle()) {
+        camera.begin(viewport);
         camera.end();
         ofEvents().notifyUpdate();
     }
@@ -81,9 +81,6 @@ TEST_F(CameraTest, StartsAtItsTargetWithTheDefaultSettings) {
     EXPECT_EQ(camera.getTranslationSensitivity(), 0.5f);
     EXPECT_EQ(camera.getZoomSensitivity(), 0.7f);
     EXPECT_EQ(camera.getTranslationKey(), 'm');
-    EXPECT_TRUE(camera.getMouseMiddleButtonEnabled());
-    EXPECT_TRUE(camera.getAutoDistance());
-    EXPECT_TRUE(camera.getMouseInputEnabled());
 }
 
 TEST_F(CameraTest, FirstBeginHooksFiveListenersAt200AndDestructionUnhooksThem) {
@@ -209,13 +206,6 @@ TEST_F(CameraTest, TakesItsDistanceAtTheFirstUpdateAfterTheFirstBeginOnly) {
     EXPECT_EQ(camera.getResetDistance(), distance);
     EXPECT_EQ(camera.getNearClip(), 8.660254f);
     EXPECT_EQ(camera.getFarClip(), 8660.254f);
-}
-
-TEST_F(CameraTest, WithoutAutomaticDistanceItStaysAtItsTarget) {
-    ofEasyCam camera;
-    camera.setAutoDistance(false);
-    start(camera);
-    EXPECT_EQ(camera.getPosition(), glm::vec3(0.0f));
 }
 
 struct TurnCase {
@@ -363,14 +353,6 @@ INSTANTIATE_TEST_SUITE_P(Buttons, CameraPan,
                          ::testing::Values(PanCase{OF_MOUSE_BUTTON_MIDDLE, false, false, true},
                                            PanCase{OF_MOUSE_BUTTON_LEFT, true, false, true},
                                            PanCase{OF_MOUSE_BUTTON_LEFT, false, true, false}));
-
-TEST_F(CameraTest, MiddleButtonDoesNothingWhenDisabled) {
-    ofEasyCam camera;
-    camera.disableMouseMiddleButton();
-    start(camera);
-    drag({500, 500}, {600, 460}, OF_MOUSE_BUTTON_MIDDLE);
-    EXPECT_EQ(camera.getPosition(), glm::vec3(0, 0, camera.getResetDistance()));
-}
 
 struct ZoomCase {
     float movementY;  // pixels, down is positive
@@ -578,9 +560,7 @@ class CameraPress : public CameraTest, public ::testing::WithParamInterface<Pres
 TEST_P(CameraPress, CountsOnlyInsideTheViewport) {
     const PressCase c = GetParam();
     ofEasyCam camera;
-    camera.begin(ofRectangle(200, 200, 600, 600));
-    camera.end();
-    ofEvents().notifyUpdate();
+    start(camera, ofRectangle(200, 200, 600, 600));
     const glm::vec3 started = camera.getPosition();
     drag(c.pointer, c.pointer + glm::vec2(0, 50), OF_MOUSE_BUTTON_RIGHT);
     release(c.pointer + glm::vec2(0, 50), OF_MOUSE_BUTTON_RIGHT, startMillis);
@@ -596,14 +576,73 @@ INSTANTIATE_TEST_SUITE_P(Points, CameraPress,
                                            PressCase{{799, 799}, true}, PressCase{{199, 500}, false},
                                            PressCase{{800, 500}, false}, PressCase{{500, 100}, false}));
 
-TEST_F(CameraTest, IgnoresTheMouseWhenInputIsOff) {
+struct IdlePressCase {
+    const char* name;
+    glm::vec2 pointer;
+    int button;
+};
+
+class CameraIdlePress : public CameraTest, public ::testing::WithParamInterface<IdlePressCase> {};
+
+// A turn still held (its release went elsewhere), then a press that moves nothing: the
+// press ends the turn, so the drags after it leave the camera where it was. The viewport
+// is 200..800 on both axes, as above.
+TEST_P(CameraIdlePress, EndsTheDragStillHeldAndMovesNothing) {
+    const IdlePressCase c = GetParam();
     ofEasyCam camera;
-    start(camera);
-    camera.disableMouseInput();
-    drag({500, 500}, {700, 500}, OF_MOUSE_BUTTON_LEFT);
-    ofEvents().notifyMouseScrolled(500, 500, 0.0f, 3.0f);
+    start(camera, ofRectangle(200, 200, 600, 600));
+    drag({500, 500}, {560, 540}, OF_MOUSE_BUTTON_LEFT);
+    const glm::vec3 held = camera.getPosition();
+    ASSERT_NE(held.x, 0.0f);
+    drag(c.pointer, c.pointer + glm::vec2(80, 60), c.button);
+    ofEvents().notifyMouseDragged(700, 700, c.button);
+    EXPECT_EQ(camera.getPosition(), held);
+    release({700, 700}, c.button, startMillis);
     ofEvents().notifyUpdate();
-    EXPECT_EQ(camera.getPosition(), glm::vec3(0, 0, distance));
+    EXPECT_EQ(camera.getPosition(), held) << "and leaves nothing to carry on";
 }
+
+INSTANTIATE_TEST_SUITE_P(Presses, CameraIdlePress,
+                         ::testing::Values(IdlePressCase{"sideButton", {500, 500}, 3},
+                                           IdlePressCase{"otherSideButton", {500, 500}, 4},
+                                           IdlePressCase{"leftOutsideTheViewport", {199, 500}, OF_MOUSE_BUTTON_LEFT},
+                                           IdlePressCase{"rightOutsideTheViewport", {500, 100}, OF_MOUSE_BUTTON_RIGHT}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PressElsewhereCase {
+    const char* name;
+    bool onTheCamerasEvents;  // or on the events that are current now
+    bool turns;
+};
+
+class CameraPressCount : public CameraTest, public ::testing::WithParamInterface<PressElsewhereCase> {};
+
+// The camera hooked onto one window's events; another's are current by the time it is
+// driven. Only a press on its own events, taken ahead of it, ends its drag.
+TEST_P(CameraPressCount, CountsThePressesOfTheEventsItHookedOnto) {
+    const PressElsewhereCase c = GetParam();
+    struct Taker {
+        bool take(ofMouseEventArgs&) { return true; }
+    } taker;
+    ofCoreEvents hooked, current;
+    of::priv::setCurrentCoreEvents(&hooked);
+    {
+        ofEasyCam camera;
+        start(camera);
+        of::priv::setCurrentCoreEvents(&current);
+        hooked.notifyMousePressed(500, 500, OF_MOUSE_BUTTON_LEFT);
+        ofCoreEvents& elsewhere = c.onTheCamerasEvents ? hooked : current;
+        const ofEventListener taking = elsewhere.mousePressed.newListener(&taker, &Taker::take, 0);
+        elsewhere.notifyMousePressed(20, 20, OF_MOUSE_BUTTON_LEFT);
+        hooked.notifyMouseDragged(700, 500, OF_MOUSE_BUTTON_LEFT);
+        EXPECT_EQ(camera.getPosition() != glm::vec3(0, 0, distance), c.turns);
+    }
+    of::priv::setCurrentCoreEvents(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CameraPressCount,
+                         ::testing::Values(PressElsewhereCase{"takenOnItsOwnEvents", true, false},
+                                           PressElsewhereCase{"postedOnOtherEvents", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

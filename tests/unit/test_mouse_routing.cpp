@@ -70,4 +70,20 @@ TEST_F(MouseRouting, ADragOnTheSculptureAfterAPanelPressTurnsTheViewFromItsOwnPr
     EXPECT_EQ((Pose{atPress.position, atPress.orientation}), before);
 }
 
+// A turn whose release falls on the panel is still held by the camera; a press of a
+// button that moves nothing (a side button) ends it, so its drag leaves the view alone.
+TEST_F(MouseRouting, ADragWithASideButtonAfterATurnReleasedOnThePanelLeavesTheViewAlone) {
+    constexpr int kSideButton = 3;
+    run.drag({{500, 500}, {560, 540}, {kHeaderX, kHeaderY}});
+    const Pose before = pose();
+    run.drag({{500, 500}, {540, 560}, {600, 620}}, kSideButton);
+    EXPECT_EQ(pose(), before);
+    run.frame(3);
+    EXPECT_EQ(pose(), before) << "no inertia either";
+    // A button that moves something starts a drag of its own again.
+    run.events().notifyMousePressed(500, 500, 0);
+    run.events().notifyMouseDragged(540, 560, 0);
+    EXPECT_FALSE(pose() == before);
+}
+
 }  // namespace

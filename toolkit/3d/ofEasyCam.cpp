@@ -9,7 +9,7 @@ void ofEasyCam::begin(ofRectangle requested) {
     state.viewport = viewport;
     if (listeners.empty()) {
         hookListeners();
-        distancePending = autoDistance;
+        distancePending = true;
     }
 }
 
@@ -33,13 +33,11 @@ void ofEasyCam::update(ofEventArgs&) {
 
 void ofEasyCam::mousePressed(ofMouseEventArgs& mouse) {
     pressCountAtPress = pressCount();
-    if (!mouseInput) return;
     loadPose();
     of::priv::pressCamera(state, glm::vec2(mouse.x, mouse.y), mouse.button, ofGetKeyPressed(panKey));
 }
 
 void ofEasyCam::mouseDragged(ofMouseEventArgs& mouse) {
-    if (!mouseInput) return;
     loadPose();
     dropUnseenPress();
     of::priv::dragCamera(state, glm::vec2(mouse.x, mouse.y));
@@ -47,7 +45,6 @@ void ofEasyCam::mouseDragged(ofMouseEventArgs& mouse) {
 }
 
 void ofEasyCam::mouseReleased(ofMouseEventArgs& mouse) {
-    if (!mouseInput) return;
     loadPose();
     dropUnseenPress();
     of::priv::releaseCamera(state, glm::vec2(mouse.x, mouse.y), ofGetElapsedTimeMillis());
@@ -55,11 +52,10 @@ void ofEasyCam::mouseReleased(ofMouseEventArgs& mouse) {
 }
 
 void ofEasyCam::mouseScrolled(ofMouseEventArgs& mouse) {
-    if (!mouseInput) return;
     of::priv::scrollCamera(state, mouse.scrollY);
 }
 
-uint64_t ofEasyCam::pressCount() const { return ofEvents().getMousePressCount(); }
+uint64_t ofEasyCam::pressCount() const { return hookedEvents ? hookedEvents->getMousePressCount() : 0; }
 
 void ofEasyCam::dropUnseenPress() {
     // A later press went to a listener ahead of the camera (the panel) and was taken
@@ -70,6 +66,7 @@ void ofEasyCam::dropUnseenPress() {
 
 void ofEasyCam::hookListeners() {
     ofCoreEvents& events = ofEvents();
+    hookedEvents = &events;
     constexpr int priority = OF_EVENT_ORDER_AFTER_APP;
     listeners.push_back(events.update.newListener(this, &ofEasyCam::update, priority));
     listeners.push_back(events.mouseDragged.newListener(this, &ofEasyCam::mouseDragged, priority));

@@ -32,13 +32,6 @@ public:
     float getZoomSensitivity() const { return state.settings.zoomSensitivity; }
     char getTranslationKey() const { return panKey; }
 
-    void disableMouseMiddleButton() { state.settings.middleButtonPans = false; }
-    bool getMouseMiddleButtonEnabled() const { return state.settings.middleButtonPans; }
-    void setAutoDistance(bool automatic) { autoDistance = automatic; }
-    bool getAutoDistance() const { return autoDistance; }
-    void disableMouseInput() { mouseInput = false; }
-    bool getMouseInputEnabled() const { return mouseInput; }
-
     bool isInertiaRunning() const { return of::priv::inertiaRunning(state); }
     const of::priv::EasyCamState& getState() const { return state; }
 
@@ -56,16 +49,16 @@ private:
     // what the renderer and callers see.
     void loadPose();
     void storePose();
-    // The current window's count of presses, and the drag's end when a press since the
-    // camera's own was taken by someone else.
+    // The count of presses on the events the camera hooked onto, and the drag's end when
+    // a press there since the camera's own was taken by someone else.
     uint64_t pressCount() const;
     void dropUnseenPress();
 
     of::priv::EasyCamState state;
     char panKey = 'm';
-    bool autoDistance = true;
-    bool mouseInput = true;
     bool distancePending = false;
     uint64_t pressCountAtPress = 0;
+    // Only read from the listeners, which those events call while they exist.
+    const ofCoreEvents* hookedEvents = nullptr;
     std::vector<ofEventListener> listeners;
 };

@@ -128,13 +128,16 @@ bool releaseResets(std::optional<uint64_t> lastReleaseMillis, uint64_t nowMillis
 }
 
 void pressCamera(EasyCamState& state, glm::vec2 pointer, int button, bool panKeyHeld) {
+    // Any press ends the drag still held: its release went elsewhere, and the drags that
+    // follow belong to this press, which may move nothing.
+    abandonDrag(state);
     if (!state.viewport.inside(pointer.x, pointer.y)) return;
     OrbitMotion motion = OrbitMotion::None;
     if (button == 0)
         motion = panKeyHeld ? OrbitMotion::Pan
                  : insideTurnCircle(pointer, state.viewport) ? OrbitMotion::Turn
                                                              : OrbitMotion::Roll;
-    else if (button == 1 && state.settings.middleButtonPans)
+    else if (button == 1)
         motion = OrbitMotion::Pan;
     else if (button == 2)
         motion = OrbitMotion::Zoom;

@@ -69,7 +69,6 @@ struct OrbitSettings {
     float turnSensitivity = 1.0f;
     float panSensitivity = 0.5f;
     float zoomSensitivity = 0.7f;
-    bool middleButtonPans = true;
 };
 
 struct EasyCamState {
@@ -93,7 +92,8 @@ struct EasyCamState {
     std::vector<float> pendingScrolls;  // applied, in order, by the next update
 };
 
-// Button numbers: left 0, middle 1, right 2. A press outside the viewport is ignored.
+// Button numbers: left 0, middle 1, right 2. Every press ends the drag under way; one
+// outside the viewport, or with another button, starts none.
 void pressCamera(EasyCamState& state, glm::vec2 pointer, int button, bool panKeyHeld);
 void dragCamera(EasyCamState& state, glm::vec2 pointer);
 void releaseCamera(EasyCamState& state, glm::vec2 pointer, uint64_t nowMillis);

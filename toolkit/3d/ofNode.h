@@ -20,8 +20,6 @@ public:
     glm::vec3 getYAxis() const { return orientation * glm::vec3(0, 1, 0); }
     glm::vec3 getZAxis() const { return orientation * glm::vec3(0, 0, 1); }
 
-    void move(const glm::vec3& offset) { position += offset; }
-
     // Node space to world space: the rotation, then the translation.
     glm::mat4 getGlobalTransformMatrix() const;
     // World space to node space, the exact inverse of the placement (no general inversion).
