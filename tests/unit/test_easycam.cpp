@@ -640,6 +640,26 @@ TEST_P(CameraPressCount, CountsThePressesOfTheEventsItHookedOnto) {
     of::priv::setCurrentCoreEvents(nullptr);
 }
 
+// The pan key held on the other window's events leaves a press on the camera's own
+// events an orbit; held on its own events, the same press pans.
+TEST_F(CameraTest, ReadsThePanKeyFromTheEventsItHookedOnto) {
+    for (const bool onTheCamerasEvents : {false, true}) {
+        ofCoreEvents hooked, current;
+        of::priv::setCurrentCoreEvents(&hooked);
+        {
+            ofEasyCam camera;
+            start(camera);
+            of::priv::setCurrentCoreEvents(&current);
+            (onTheCamerasEvents ? hooked : current).notifyKeyPressed('m');
+            hooked.notifyMousePressed(500, 500, OF_MOUSE_BUTTON_LEFT);
+            hooked.notifyMouseDragged(600, 460, OF_MOUSE_BUTTON_LEFT);
+            EXPECT_EQ(camera.getOrientation() == glm::quat(1.0f, 0.0f, 0.0f, 0.0f), onTheCamerasEvents)
+                << (onTheCamerasEvents ? "held on its own events" : "held on the current events");
+        }
+        of::priv::setCurrentCoreEvents(nullptr);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, CameraPressCount,
                          ::testing::Values(PressElsewhereCase{"takenOnItsOwnEvents", true, false},
                                            PressElsewhereCase{"postedOnOtherEvents", false, true}),

@@ -32,9 +32,11 @@ void ofEasyCam::update(ofEventArgs&) {
 }
 
 void ofEasyCam::mousePressed(ofMouseEventArgs& mouse) {
+    // Only the events the camera hooked onto call it: their keys say whether it pans.
     pressCountAtPress = pressCount();
+    const bool panKeyHeld = hookedEvents && hookedEvents->getKeyPressed(panKey);
     loadPose();
-    of::priv::pressCamera(state, glm::vec2(mouse.x, mouse.y), mouse.button, ofGetKeyPressed(panKey));
+    of::priv::pressCamera(state, glm::vec2(mouse.x, mouse.y), mouse.button, panKeyHeld);
 }
 
 void ofEasyCam::mouseDragged(ofMouseEventArgs& mouse) {
