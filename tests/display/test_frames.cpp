@@ -5,7 +5,8 @@
 #include <FreeImage.h>
 
 #include <cstdlib>
-#include <filesystem>
+#include <optional>
+#include <string>
 
 #include "AppHarness.h"
 #include "ofGLRenderer.h"
@@ -17,19 +18,11 @@ protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
         // Without a picture the sculpture is empty and the panel stands on the gradient alone.
-        if (!std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).rfind("Empty", 0) == 0)
-            std::filesystem::copy_file(std::string(MESHLING_SOURCE_DIR) + "/data/colour-grid.jpg",
-                                       data.path() / "colour-grid.jpg");
-        ofSetupOpenGL(1024, 768, OF_WINDOW);
-        app.reset(new ofApp());
-        of::priv::mainLoop()->run(app);
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const bool emptySculpture = name.rfind("Empty", 0) == 0;
+        run.emplace(!emptySculpture, nullptr, AppHarness::Window::Glfw);
         // After the application's own draw, before the frame is presented.
         ofAddListener(ofEvents().draw, this, &AppOnScreen::grab, 300);
-    }
-    void TearDown() override {
-        if (!app) return;
-        of::priv::mainLoop()->exit();
-        app.reset();
     }
     void grab(ofEventArgs&) {
         width = ofGetWidth();
@@ -54,12 +47,9 @@ protected:
         if (meanX) *meanX = count ? sumX / count : 0;
         return count;
     }
-    void frame(int count = 1) {
-        for (int i = 0; i < count; ++i) of::priv::mainLoop()->loopOnce();
-    }
+    void frame(int count = 1) { run->frame(count); }
 
-    TempDir data;
-    std::shared_ptr<ofApp> app;
+    std::optional<AppHarness> run;
     std::vector<unsigned char> pixels;
     int width = 0, height = 0;
 };
