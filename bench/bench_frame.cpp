@@ -1,10 +1,11 @@
 // Frame time of the worst-case sculpture against an empty frame, in one run, in a real
 // GL window (run it under Xvfb: DISPLAY=:NN bench_frame).
 //
-// The worst case: every pixel of a 200 x 200 picture passes, so 40,000 vertices on a
-// grid 5 units apart, joined at distance 20 (each vertex to every other within 20
-// units): 960,000 segments in one draw call. Each frame ends with glFinish, so the
-// time is the time the GL took, not the time to queue the commands.
+// The worst case, as the program builds it from a picture of one colour: every pixel of
+// 200 x 200 passes, so 40,000 vertices on a grid 5 units apart, joined at distance 20
+// (each vertex to every other within 20 units): 944,054 segments in one draw call. Each
+// frame ends with glFinish, so the time is the time the GL took, not the time to queue
+// the commands.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "WorstCase.h"
 #include "ofGLRenderer.h"
 #include "ofGraphics.h"
 #include "ofMesh.h"
@@ -24,39 +26,9 @@
 namespace {
 
 constexpr int windowSize = 1000;
-constexpr int gridSide = 200;
-constexpr float spacing = 5.0f;
-constexpr float joinDistance = 20.0f;
 
 GLFWwindow* window = nullptr;
 std::shared_ptr<ofGLRenderer> renderer;
-
-// Vertices row by row, each with a colour of its own; pairs (i, j), i below j, in
-// order of i then j, like a full build makes them.
-ofMesh worstCaseSculpture(bool joined) {
-    ofMesh mesh;
-    mesh.setMode(OF_PRIMITIVE_LINES);
-    for (int row = 0; row < gridSide; ++row)
-        for (int column = 0; column < gridSide; ++column) {
-            mesh.addVertex(ofVec3f(float(column) * spacing, float(row) * spacing, float((row + column) % 7)));
-            mesh.addColor(ofFloatColor(float(column) / gridSide, float(row) / gridSide, 0.5f, 1.0f));
-        }
-    if (!joined) return mesh;
-    const int reach = int(joinDistance / spacing);
-    for (int row = 0; row < gridSide; ++row)
-        for (int column = 0; column < gridSide; ++column)
-            for (int dy = 0; dy <= reach; ++dy)
-                for (int dx = -reach; dx <= reach; ++dx) {
-                    if (dy == 0 && dx <= 0) continue;
-                    const int r = row + dy, c = column + dx;
-                    if (r >= gridSide || c < 0 || c >= gridSide) continue;
-                    const float ex = float(dx) * spacing, ey = float(dy) * spacing;
-                    if (ex * ex + ey * ey > joinDistance * joinDistance) continue;
-                    mesh.addIndex(ofIndexType(row * gridSide + column));
-                    mesh.addIndex(ofIndexType(r * gridSide + c));
-                }
-    return mesh;
-}
 
 // One frame as the program draws it: gradient, the mesh through the starting camera
 // (60 degrees, at the distance where one unit is one pixel), shifted by half the window.
@@ -91,13 +63,13 @@ void runFrames(benchmark::State& state, const ofMesh* mesh) {
 void BM_EmptyFrame(benchmark::State& state) { runFrames(state, nullptr); }
 
 void BM_WorstCaseSculptureFrame(benchmark::State& state) {
-    static const ofMesh mesh = worstCaseSculpture(true);
+    static const ofMesh mesh = bench::worstCaseMesh(true);
     runFrames(state, &mesh);
 }
 
 // The same vertices unjoined, as while a slider is held: consecutive pairs.
 void BM_WorstCasePreviewFrame(benchmark::State& state) {
-    static const ofMesh mesh = worstCaseSculpture(false);
+    static const ofMesh mesh = bench::worstCaseMesh(false);
     runFrames(state, &mesh);
 }
 

@@ -7,18 +7,12 @@
 #include <memory>
 
 #include "AllPairsJoin.h"
+#include "WorstCase.h"
 #include "ofApp.h"
 
 namespace {
 
-// Every pixel passes and all lie at one depth, so every grid neighbour within reach is
-// joined: the most pairs a build can have.
-ofImage worstCasePicture() {
-    std::vector<unsigned char> pixels(200 * 200 * 3, 40);
-    ofImage image;
-    image.setFromPixels(pixels.data(), 200, 200, 3);
-    return image;
-}
+using bench::appWith;
 
 ofImage startupPicture() {
     ofImage image;
@@ -27,17 +21,8 @@ ofImage startupPicture() {
     return image;
 }
 
-std::unique_ptr<ofApp> appWith(const ofImage& picture, int distance) {
-    std::unique_ptr<ofApp> app(new ofApp());
-    app->image = picture;
-    app->imageWidth = int(picture.getWidth());
-    app->imageHeight = int(picture.getHeight());
-    app->lastMaxDistance = distance;
-    return app;
-}
-
 const ofImage& picture(int which) {
-    static const ofImage worst = worstCasePicture();
+    static const ofImage worst = bench::worstCasePicture();
     static const ofImage startup = startupPicture();
     return which == 0 ? startup : worst;
 }

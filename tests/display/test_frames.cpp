@@ -5,9 +5,11 @@
 #include <FreeImage.h>
 
 #include <cstdlib>
-#include <filesystem>
+#include <optional>
+#include <string>
 
 #include "AppHarness.h"
+#include "PanelGeometry.h"
 #include "ofGLRenderer.h"
 
 namespace {
@@ -17,19 +19,11 @@ protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
         // Without a picture the sculpture is empty and the panel stands on the gradient alone.
-        if (!std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).rfind("Empty", 0) == 0)
-            std::filesystem::copy_file(std::string(MESHLING_SOURCE_DIR) + "/data/colour-grid.jpg",
-                                       data.path() / "colour-grid.jpg");
-        ofSetupOpenGL(1024, 768, OF_WINDOW);
-        app.reset(new ofApp());
-        of::priv::mainLoop()->run(app);
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const bool emptySculpture = name.rfind("Empty", 0) == 0;
+        run.emplace(!emptySculpture, nullptr, AppHarness::Window::Glfw);
         // After the application's own draw, before the frame is presented.
         ofAddListener(ofEvents().draw, this, &AppOnScreen::grab, 300);
-    }
-    void TearDown() override {
-        if (!app) return;
-        of::priv::mainLoop()->exit();
-        app.reset();
     }
     void grab(ofEventArgs&) {
         width = ofGetWidth();
@@ -39,13 +33,14 @@ protected:
     const unsigned char* at(int x, int y) const { return &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
     static bool isGrey(const unsigned char* p) { return p[0] == p[1] && p[1] == p[2]; }
     static bool isGradient(const unsigned char* p) { return isGrey(p) && p[0] >= 230; }
-    // Pixels that are neither gradient nor panel: the sculpture.
+    // Pixels that are neither gradient nor panel (with a few pixels' margin): the sculpture.
     int sculpturePixels(double* meanX = nullptr) const {
+        const PanelBox& panel = panelGeometry::box("panel");
         int count = 0;
         double sumX = 0;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
-                if (x < 215 && y < 150) continue;
+                if (x < panel.right + 5 && y < panel.bottom + 7) continue;
                 if (!isGradient(at(x, y))) {
                     ++count;
                     sumX += x;
@@ -54,12 +49,9 @@ protected:
         if (meanX) *meanX = count ? sumX / count : 0;
         return count;
     }
-    void frame(int count = 1) {
-        for (int i = 0; i < count; ++i) of::priv::mainLoop()->loopOnce();
-    }
+    void frame(int count = 1) { run->frame(count); }
 
-    TempDir data;
-    std::shared_ptr<ofApp> app;
+    std::optional<AppHarness> run;
     std::vector<unsigned char> pixels;
     int width = 0, height = 0;
 };
@@ -99,23 +91,31 @@ TEST_F(AppOnScreen, EmptySculpturePanelCoversItsBoxAndNothingBeyond) {
     EXPECT_EQ(at(999, 999)[0], 231);
     EXPECT_EQ(at(999, 0)[0], 231);
     EXPECT_EQ(sculpturePixels(), 0);
+    // The panel's first and last pixels on each axis, and the gradient's just beyond them.
+    const PanelBox& panel = panelGeometry::box("panel");
+    const int left = int(panel.left), right = int(panel.right), top = int(panel.top), bottom = int(panel.bottom);
+    const PanelPoint middle = panelGeometry::centre("panel");
     struct Edge {
         int x, y;
         bool panel;
-    } edges[] = {{9, 50, false}, {10, 50, true},   {209, 50, true},  {210, 50, false},
-                 {100, 9, false}, {100, 10, true}, {100, 142, true}, {100, 143, false}};
+    } edges[] = {{left - 1, middle.y, false}, {left, middle.y, true}, {right - 1, middle.y, true},
+                 {right, middle.y, false},    {middle.x, top - 1, false}, {middle.x, top, true},
+                 {middle.x, bottom - 1, true}, {middle.x, bottom, false}};
     for (auto& e : edges) EXPECT_EQ(!isGradient(at(e.x, e.y)), e.panel) << e.x << ", " << e.y;
-    // Each row of controls shows text: light pixels on the panel's dark background.
-    for (int top : {29, 48, 67, 86, 105, 124}) {
+    // Each row of controls shows its name: light pixels on the panel's dark background.
+    for (const char* row : {"colour group title bar", "r", "g", "b", "a", "Max distance"}) {
+        const PanelBox& box = panelGeometry::box(row);
         int light = 0;
-        for (int y = top; y < top + 18; ++y)
-            for (int x = 12; x < 100; ++x) light += at(x, y)[0] > 180;
-        EXPECT_GT(light, 5) << "row at " << top;
+        for (int y = int(box.top); y < int(box.bottom); ++y)
+            for (int x = int(box.left) + 2; x < 100; ++x) light += at(x, y)[0] > 180;
+        EXPECT_GT(light, 5) << row;
     }
     // The header has no title, only its two icons at the right end.
+    const PanelBox& header = panelGeometry::box("header");
     int light = 0;
-    for (int y = 10; y < 28; ++y)
-        for (int x = 184; x < 207; ++x) light += at(x, y)[0] > 150;
+    for (int y = int(header.top); y < int(header.bottom); ++y)
+        for (int x = int(panelGeometry::box("load icon").left); x <= int(panelGeometry::box("save icon").right); ++x)
+            light += at(x, y)[0] > 150;
     EXPECT_GT(light, 10);
 }
 

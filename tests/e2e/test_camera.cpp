@@ -2,15 +2,19 @@
 // below the panel after presses on and beside the panel.
 #include <gtest/gtest.h>
 
+#include "PanelGeometry.h"
 #include "RunningProgram.h"
 #include "WindowPixels.h"
 
 namespace {
 
-// Window pixels of the panel as it starts at (10, 10); the sculpture fills the rest.
-constexpr int kHeaderX = 60, kHeaderY = 19;
-constexpr int kSaveIconX = 201, kIconY = 18;
-constexpr int kBelowThePanel = 160;
+// Window pixels of the panel as it starts at (10, 10), the middles of its header and of
+// its save icon; the sculpture fills the rest, and the rows below the panel show it alone.
+const PanelPoint kHeader = panelGeometry::centre("header");
+const PanelPoint kSaveIcon = panelGeometry::centre("save icon");
+const int kHeaderX = kHeader.x, kHeaderY = kHeader.y;
+const int kSaveIconX = kSaveIcon.x, kIconY = kSaveIcon.y;
+const int kBelowThePanel = int(panelGeometry::box("panel").bottom);
 
 class Camera : public ::testing::Test {
 protected:

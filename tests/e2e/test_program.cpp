@@ -10,15 +10,20 @@
 #include <thread>
 
 #include "FileDialogWindow.h"
+#include "PanelGeometry.h"
 #include "RunningProgram.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Window pixels of the panel as it starts at (10, 10).
-constexpr int kDistanceY = 133;
-constexpr int kLoadIconX = 188, kSaveIconX = 201, kIconY = 18;
+// Window pixels of the panel as it starts at (10, 10): the middles of the distance
+// slider and of the two icons.
+using panelGeometry::distanceX;
+const PanelPoint kDistance = panelGeometry::centre("Max distance");
+const int kDistanceY = kDistance.y;
+const int kLoadIconX = panelGeometry::centre("load icon").x, kSaveIconX = panelGeometry::centre("save icon").x,
+          kIconY = panelGeometry::centre("save icon").y;
 
 struct Ply {
     std::vector<std::array<float, 3>> vertices;
@@ -100,7 +105,7 @@ protected:
 };
 
 TEST_F(Program, DistanceDragToTheRightEndBuildsAtTwentyAfterTheNextClick) {
-    program.drag({{110, kDistanceY}, {150, kDistanceY}, {209, kDistanceY}});
+    program.drag({{kDistance.x, kDistanceY}, {distanceX(17), kDistanceY}, {distanceX(20), kDistanceY}});
     ASSERT_TRUE(program.waitForOutput("changing = false"));
     program.settle();
     EXPECT_EQ(program.countInOutput("Changed summit"), 1u);  // only the start-up build so far

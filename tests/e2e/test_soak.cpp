@@ -10,8 +10,11 @@
 #include <mutex>
 #include <random>
 #include <sstream>
+#include <string_view>
 #include <thread>
+#include <vector>
 
+#include "PanelGeometry.h"
 #include "RunningProgram.h"
 
 namespace fs = std::filesystem;
@@ -28,9 +31,11 @@ constexpr int kWarmUpRounds = 3;
 constexpr long kMarginKilobytes = 6 * 1024;
 
 // Window pixels of the panel as it starts at (10, 10).
-constexpr int kSliderLeft = 10, kSliderRight = 210;
-constexpr int kRedY = 57, kGreenY = 76, kBlueY = 95, kDistanceY = 133;
-constexpr int kLoadIconX = 188, kSaveIconX = 201, kIconY = 18;
+using panelGeometry::channelX;
+using panelGeometry::distanceX;
+const PanelPoint kRed = panelGeometry::centre("r"), kGreen = panelGeometry::centre("g"),
+                 kBlue = panelGeometry::centre("b"), kDistance = panelGeometry::centre("Max distance");
+const PanelPoint kLoadIcon = panelGeometry::centre("load icon"), kSaveIcon = panelGeometry::centre("save icon");
 
 long statusKilobytes(pid_t pid, const std::string& field) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -76,104 +81,164 @@ private:
     std::thread worker;
 };
 
-// One xdotool invocation for a whole round, so hundreds of actions fit in little time.
-class Batch {
+// The program's console lines that tell what it did with the input, counted as its
+// standard output grows: a slider set, the end of a change phase, a full build. Every
+// full build writes one line per joined pair, so the output runs to hundreds of
+// megabytes; each look reads only what was added since the last.
+class ConsoleCounts {
 public:
-    explicit Batch(unsigned long window) : window(std::to_string(window)) {
-        command = "xdotool windowfocus --sync " + this->window;
+    explicit ConsoleCounts(ProgramRun& program) : program(program) {}
+
+    size_t distanceSets() { return counted(distanceChanging); }
+    size_t colourSets() { return counted(colourChanging); }
+    size_t phasesEnded() { return counted(changingFalse); }
+    size_t fullBuilds() { return counted(changedSummit); }
+
+    // Waits until the program has ended `total` change phases in all; false when it ends
+    // or goes a minute without getting there.
+    bool waitForPhasesEnded(size_t total) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (counted(changingFalse) < total) {
+            if (!program.running() || std::chrono::steady_clock::now() > until) return counted(changingFalse) >= total;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
+private:
+    enum Kind { distanceChanging, colourChanging, changingFalse, changedSummit, kinds };
+    size_t counted(Kind kind) {
+        readNew();
+        return counts[kind];
+    }
+    void readNew() {
+        std::ifstream in(program.outputFile(), std::ios::binary);
+        in.seekg(offset);
+        std::vector<char> buffer(1 << 20);
+        while (in.read(buffer.data(), std::streamsize(buffer.size())) || in.gcount() > 0) {
+            offset += in.gcount();
+            for (std::streamsize i = 0; i < in.gcount(); ++i) {
+                if (buffer[size_t(i)] != '\n') {
+                    partial += buffer[size_t(i)];
+                    continue;
+                }
+                countLine(partial);
+                partial.clear();
+            }
+        }
+    }
+    void countLine(std::string_view line) {
+        static const std::string_view prefix = "[notice ] ";
+        if (line.substr(0, prefix.size()) != prefix) return;
+        line.remove_prefix(prefix.size());
+        if (line == "distanceChanging") ++counts[distanceChanging];
+        else if (line == "colourChanging") ++counts[colourChanging];
+        else if (line == "changing = false") ++counts[changingFalse];
+        else if (line.substr(0, 15) == "Changed summit:") ++counts[changedSummit];
+    }
+    ProgramRun& program;
+    std::streamoff offset = 0;
+    std::string partial;
+    size_t counts[kinds] = {};
+};
+
+// Input gathered into one xdotool invocation, so that hundreds of actions fit in little
+// time; sent whenever a part of a round ends a change phase, and then followed until the
+// program has ended every phase so far. A full build runs at the first frame after the
+// release that ended its phase, before that frame's input is read, so the next part
+// never lands in the middle of a build.
+class Driver {
+public:
+    Driver(unsigned long window, ConsoleCounts& console) : window(std::to_string(window)), console(console) {}
+
+    // Wheel turns over a slider: each sets it, and opens a change phase.
+    void wheel(PanelPoint at, int button, int turns) {
+        move({at.x, at.y});
+        add("click --repeat " + std::to_string(turns) + " --delay 30 " + std::to_string(button));
+    }
+    // A drag of a slider: its release ends the phase its press opened, and sets the
+    // slider once more, which opens the next.
+    void sliderDrag(const std::vector<std::pair<int, int>>& points) {
+        drag(1, points);
+        ++phaseEnds;
+    }
+    void cameraDrag(int button, const std::vector<std::pair<int, int>>& points) { drag(button, points); }
+    void clickSaveIcon() { click(kSaveIcon); }
+    // The loaded values open a phase that the click's own release ends.
+    bool clickLoadIcon() {
+        click(kLoadIcon);
+        ++phaseEnds;
+        return send();
+    }
+    // A click beside the sculpture ends the open phase.
+    bool endPhase() {
+        click({980, 980});
+        ++phaseEnds;
+        return send();
+    }
+    void key(const std::string& name) { add("key " + name + " sleep 0.03"); }
+
+    size_t expectedPhaseEnds() const { return phaseEnds; }
+
+private:
+    bool send() {
+        runCommand("xdotool windowfocus --sync " + window + command);
+        command.clear();
+        return console.waitForPhasesEnded(phaseEnds);
     }
     void drag(int button, const std::vector<std::pair<int, int>>& points) {
         move(points.front());
         add("mousedown " + std::to_string(button));
         for (size_t i = 1; i < points.size(); ++i) move(points[i]);
         add("mouseup " + std::to_string(button) + " sleep 0.03");
-        ++actions;
     }
-    void wheel(int x, int y, int button, int turns) {
-        move({x, y});
-        add("click --repeat " + std::to_string(turns) + " --delay 30 " + std::to_string(button));
-        actions += turns;
-    }
-    void click(int x, int y) {
-        move({x, y});
+    void click(PanelPoint at) {
+        move({at.x, at.y});
         add("click 1 sleep 0.03");
-        ++actions;
     }
-    // A click beside the sculpture ends a slider's change phase; the pause lets a frame
-    // make the full build before the next action starts another phase.
-    void endPhase() {
-        click(980, 980);
-        add("sleep 0.2");
-    }
-    void key(const std::string& name) {
-        add("key " + name + " sleep 0.03");
-        ++actions;
-    }
-    const std::string& text() const { return command; }
-    int count() const { return actions; }
-
-private:
     void move(std::pair<int, int> at) {
         add("mousemove --window " + window + " " + std::to_string(at.first) + " " + std::to_string(at.second) +
             " sleep 0.02");
     }
     void add(const std::string& part) { command += " " + part; }
     std::string window;
+    ConsoleCounts& console;
     std::string command;
-    int actions = 0;
+    size_t phaseEnds = 0;
 };
 
-// A slider drag from one value position to another in three steps, along its row.
+// A slider drag from one place to another in three steps, along its row.
 std::vector<std::pair<int, int>> along(int y, int from, int to) {
     return {{from, y}, {(2 * from + to) / 3, y}, {(from + 2 * to) / 3, y}, {to, y}};
 }
 
 // Every round drives the same slider positions, so the set of builds repeats; only the
-// camera drags differ from round to round.
-Batch round(unsigned long window, std::mt19937& random) {
-    Batch batch(window);
-    batch.wheel(110, kDistanceY, 5, 3);
-    batch.wheel(110, kDistanceY, 4, 2);
-    batch.wheel(60, kGreenY, 4, 2);
-    batch.endPhase();
-    batch.drag(1, along(kDistanceY, 60, kSliderRight - 1));  // to 20, the largest build
-    batch.endPhase();
-    batch.click(kSaveIconX, kIconY);
-    batch.drag(1, along(kDistanceY, 200, 30));
-    batch.endPhase();
-    batch.drag(1, along(kRedY, 20, 180));
-    batch.endPhase();
-    batch.drag(1, along(kGreenY, 150, 40));
-    batch.endPhase();
-    batch.drag(1, along(kBlueY, kSliderLeft + 1, 120));
-    batch.endPhase();
-    batch.key("s");
-    batch.click(kLoadIconX, kIconY);
-    batch.endPhase();
+// camera drags differ from round to round. False when the program stopped following.
+bool round(Driver& driver, std::mt19937& random) {
+    driver.wheel(kDistance, 5, 3);
+    driver.wheel(kDistance, 4, 2);
+    driver.wheel(kGreen, 4, 2);
+    if (!driver.endPhase()) return false;
+    driver.sliderDrag(along(kDistance.y, distanceX(12), distanceX(20)));  // to 20, the largest build
+    if (!driver.endPhase()) return false;
+    driver.clickSaveIcon();
+    driver.sliderDrag(along(kDistance.y, distanceX(19), distanceX(11)));
+    if (!driver.endPhase()) return false;
+    driver.sliderDrag(along(kRed.y, channelX("r", 12), channelX("r", 216)));
+    if (!driver.endPhase()) return false;
+    driver.sliderDrag(along(kGreen.y, channelX("g", 178), channelX("g", 38)));
+    if (!driver.endPhase()) return false;
+    driver.sliderDrag(along(kBlue.y, channelX("b", 1), channelX("b", 140)));
+    if (!driver.endPhase()) return false;
+    driver.key("s");
     std::uniform_int_distribution<int> place(300, 900);
     for (int button : {1, 2, 3}) {
         std::vector<std::pair<int, int>> path;
         for (int i = 0; i < 4; ++i) path.emplace_back(place(random), place(random));
-        batch.drag(button, path);
+        driver.cameraDrag(button, path);
     }
-    batch.key("s");
-    return batch;
-}
-
-// Waits until the program has written nothing for a few frames' worth of time.
-void waitForQuiet(const fs::path& output) {
-    std::error_code error;
-    uintmax_t size = fs::file_size(output, error);
-    for (int quiet = 0; quiet < 5;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        uintmax_t now = fs::file_size(output, error);
-        quiet = now == size ? quiet + 1 : 0;
-        size = now;
-    }
-}
-
-size_t linesHolding(const fs::path& file, const std::string& text) {
-    return size_t(std::stoul("0" + runCommand("grep -c -F -- '" + text + "' '" + file.string() + "'")));
+    driver.key("s");
+    return driver.clickLoadIcon();
 }
 
 long maxOfRounds(const std::vector<std::pair<int, long>>& samples, int first, int last) {
@@ -188,19 +253,21 @@ TEST(Soak, HundredsOfActionsLeaveTheMemoryFlatAndEscapeEndsCleanly) {
     RunningProgram program;
     ASSERT_TRUE(program.start()) << program.errors();
     const pid_t pid = program.process().pid();
-    const fs::path output = program.process().outputFile();
     const long atStart = statusKilobytes(pid, "VmRSS");
+    ConsoleCounts console(program.process());
+    const size_t startUpBuilds = console.fullBuilds();
 
     MemorySampler sampler(pid);
     std::mt19937 random(7);
-    int actions = 0;
+    Driver driver(program.window(), console);
     for (int r = 0; r < kRounds; ++r) {
         sampler.setRound(r);
-        Batch batch = round(program.window(), random);
-        runCommand(batch.text());
-        actions += batch.count();
-        waitForQuiet(output);
-        ASSERT_TRUE(program.process().running()) << "ended in round " << r << "\n" << program.errors();
+        const size_t buildsBefore = console.fullBuilds();
+        ASSERT_TRUE(round(driver, random)) << "round " << r << ": " << console.phasesEnded() << " of "
+                                           << driver.expectedPhaseEnds() << " change phases ended\n"
+                                           << program.errors();
+        // Every round changes the values it found, so it builds at least once.
+        EXPECT_GT(console.fullBuilds(), buildsBefore) << "round " << r;
     }
     sampler.stop();
     const long highWater = statusKilobytes(pid, "VmHWM");
@@ -215,10 +282,12 @@ TEST(Soak, HundredsOfActionsLeaveTheMemoryFlatAndEscapeEndsCleanly) {
     long least = samples.empty() ? -1 : samples.front().second;
     for (auto& sample : samples) least = std::min(least, sample.second);
 
-    const size_t fullBuilds = linesHolding(output, "Changed summit");
-    const size_t phasesEnded = linesHolding(output, "changing = false");
+    // What the program did: its own lines of each slider set, phase end and full build.
+    const size_t sliderSets = console.distanceSets() + console.colourSets();
+    const size_t phasesEnded = console.phasesEnded();
+    const size_t fullBuilds = console.fullBuilds() - startUpBuilds;
     std::ostringstream figures;
-    figures << "soak: " << kRounds << " rounds, " << actions << " actions, " << fullBuilds << " full builds, "
+    figures << "soak: " << kRounds << " rounds, " << sliderSets << " slider sets, " << fullBuilds << " full builds, "
             << phasesEnded << " change phases ended, " << samples.size() << " RSS samples\n"
             << "soak: RSS after start " << atStart << " kB, lowest " << least << " kB, warm-up max " << warmUp
             << " kB, first-third max " << firstThird << " kB, last-third max " << lastThird << " kB, peak (VmHWM) "
@@ -228,8 +297,8 @@ TEST(Soak, HundredsOfActionsLeaveTheMemoryFlatAndEscapeEndsCleanly) {
     std::cout << figures.str();
     RecordProperty("figures", figures.str());
 
-    EXPECT_GE(actions, 300);
-    EXPECT_GE(fullBuilds, size_t(kRounds));
+    EXPECT_GE(sliderSets, 300u);
+    EXPECT_EQ(phasesEnded, driver.expectedPhaseEnds());
     ASSERT_GT(firstThird, 0);
     ASSERT_GT(lastThird, 0);
     EXPECT_LE(lastThird, firstThird + kMarginKilobytes) << figures.str();

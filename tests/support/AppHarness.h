@@ -1,23 +1,31 @@
 #pragma once
-// Runs the real application on a window-less frame loop: setup through the runner,
-// frames on demand, input posted through the window's core events as a window would.
+// Runs the real application on the toolkit's frame loop, started and ended as the
+// program's run is: window-less unless asked for the GLFW window, frames on demand,
+// input posted through the window's core events as a window would.
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "Pictures.h"
 #include "TestSupport.h"
 #include "ofApp.h"
 
 class AppHarness {
 public:
+    enum class Window { None, Glfw };
     // The data folder is a fresh temporary folder holding the start-up picture (unless
     // `withStartupPicture` is false) before setup runs.
     // `prepare` may put files into the data folder before setup.
-    explicit AppHarness(bool withStartupPicture = true, std::function<void(const TempDir&)> prepare = {});
+    explicit AppHarness(bool withStartupPicture = true, std::function<void(const TempDir&)> prepare = {},
+                        Window window = Window::None);
     ~AppHarness();
+    AppHarness(const AppHarness&) = delete;
+    AppHarness& operator=(const AppHarness&) = delete;
 
+    // The loop owns the application, as in the program's run.
     ofApp& app() { return *application; }
+    const ofApp& app() const { return *application; }
     ofCoreEvents& events();
     const TempDir& data() const { return dataFolder; }
     // One frame: update, draw, and the input posted since the last one.
@@ -30,11 +38,5 @@ public:
 
 private:
     TempDir dataFolder;
-    std::shared_ptr<ofApp> application;
+    ofApp* application = nullptr;
 };
-
-// A picture of `width` x `height` pixels, all `background`, as RGB.
-ofImage makePicture(int width, int height, ofColor background = ofColor(255, 255, 255));
-void setPixel(ofImage& image, int x, int y, ofColor color);
-// Gives the application a picture without going through a file.
-void usePicture(ofApp& app, const ofImage& picture);

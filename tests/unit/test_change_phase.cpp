@@ -3,14 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "AppHarness.h"
+#include "PanelGeometry.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-// Rows of the panel as it starts at (10, 10).
-constexpr int kDistanceY = 130;
-constexpr int kRedY = 55;
+using panelGeometry::distanceX;
+// The middles of the distance slider (at 15) and of the red one (at 127).
+const PanelPoint kDistance = panelGeometry::centre("Max distance");
+const PanelPoint kRed = panelGeometry::centre("r");
 
 class ChangePhase : public ::testing::Test {
 protected:
@@ -34,11 +36,11 @@ protected:
 };
 
 TEST_F(ChangePhase, DistanceDragFrom15To17BuildsAfterTheNextRelease) {
-    run.events().notifyMousePressed(110, kDistanceY, 0);
+    run.events().notifyMousePressed(kDistance.x, kDistance.y, 0);
     EXPECT_EQ(app().maxDistance.get(), 15);
-    run.events().notifyMouseDragged(130, kDistanceY, 0);
-    run.events().notifyMouseDragged(150, kDistanceY, 0);
-    run.events().notifyMouseReleased(150, kDistanceY, 0);
+    run.events().notifyMouseDragged(distanceX(16), kDistance.y, 0);
+    run.events().notifyMouseDragged(distanceX(17), kDistance.y, 0);
+    run.events().notifyMouseReleased(distanceX(17), kDistance.y, 0);
     EXPECT_EQ(notices(), (Lines{"[notice ] distanceChanging", "[notice ] distanceChanging", "[notice ] distanceChanging",
                                 "[notice ] changing = false", "[notice ] distanceChanging"}));
     EXPECT_EQ(app().maxDistance.get(), 17);
@@ -64,7 +66,7 @@ TEST_F(ChangePhase, DistanceDragFrom15To17BuildsAfterTheNextRelease) {
 
 TEST_F(ChangePhase, AClickThatChangesNothingStillBringsBackTheJoinedSculpture) {
     const auto joined = app().mesh.getIndices();
-    run.click(110, kDistanceY);
+    run.click(kDistance.x, kDistance.y);
     EXPECT_EQ(notices(), (Lines{"[notice ] distanceChanging", "[notice ] changing = false", "[notice ] distanceChanging"}));
     run.click(600, 600);
     log.clear();
@@ -76,7 +78,7 @@ TEST_F(ChangePhase, AClickThatChangesNothingStillBringsBackTheJoinedSculpture) {
 
 TEST_F(ChangePhase, ReleasesOfAnyButtonEndThePhase) {
     for (int button : {0, 1, 2}) {
-        run.events().notifyMouseScrolled(110, kDistanceY, 0, 1);
+        run.events().notifyMouseScrolled(kDistance.x, kDistance.y, 0, 1);
         EXPECT_TRUE(app().changing) << button;
         run.frame();
         EXPECT_TRUE(app().changing) << button;
@@ -90,9 +92,9 @@ TEST_F(ChangePhase, ReleasesOfAnyButtonEndThePhase) {
 }
 
 TEST_F(ChangePhase, WheelStaysWithinTheRange) {
-    for (int i = 0; i < 8; ++i) run.events().notifyMouseScrolled(110, kDistanceY, 0, 1);
+    for (int i = 0; i < 8; ++i) run.events().notifyMouseScrolled(kDistance.x, kDistance.y, 0, 1);
     EXPECT_EQ(app().maxDistance.get(), 20);
-    for (int i = 0; i < 15; ++i) run.events().notifyMouseScrolled(110, kDistanceY, 0, -1);
+    for (int i = 0; i < 15; ++i) run.events().notifyMouseScrolled(kDistance.x, kDistance.y, 0, -1);
     EXPECT_EQ(app().maxDistance.get(), 10);
     EXPECT_EQ(log.matching("distanceChanging").size(), 23u);
 }
@@ -101,9 +103,9 @@ TEST_F(ChangePhase, AReleaseOutsideTheWindowClampsToTheRange) {
     struct Case {
         int x;
         int expected;
-    } cases[] = {{-80, 10}, {1400, 20}, {9, 10}, {210, 20}};
+    } cases[] = {{-80, 10}, {1400, 20}, {distanceX(10) - 1, 10}, {distanceX(20), 20}};
     for (auto& c : cases) {
-        run.drag({{110, kDistanceY}, {c.x, kDistanceY}});
+        run.drag({{kDistance.x, kDistance.y}, {c.x, kDistance.y}});
         EXPECT_EQ(app().maxDistance.get(), c.expected) << c.x;
         run.click(600, 600);
         run.frame();
@@ -113,7 +115,7 @@ TEST_F(ChangePhase, AReleaseOutsideTheWindowClampsToTheRange) {
 
 TEST_F(ChangePhase, AHeldSliderIsLetGoByTheReleaseThatEndsItsPressWherever) {
     // Released over the colour group: the distance takes that position and lets go.
-    run.drag({{110, kDistanceY}, {50, kRedY}});
+    run.drag({{kDistance.x, kDistance.y}, {distanceX(12), kRed.y}});
     EXPECT_EQ(app().maxDistance.get(), 12);
     EXPECT_EQ(app().color.get(), ofColor(0, 0, 0, 255));
     EXPECT_TRUE(app().changing);
@@ -126,12 +128,12 @@ TEST_F(ChangePhase, AHeldSliderIsLetGoByTheReleaseThatEndsItsPressWherever) {
 }
 
 TEST_F(ChangePhase, AChannelSliderSetsTheWholeColourOnce) {
-    run.events().notifyMousePressed(110, kRedY, 0);
+    run.events().notifyMousePressed(kRed.x, kRed.y, 0);
     EXPECT_EQ(app().color.get(), ofColor(127, 0, 0, 255));
     EXPECT_EQ(notices(), (Lines{"[notice ] colourChanging"}));
     // A distance change during a colour phase previews with the last full build's colour.
-    run.events().notifyMouseReleased(110, kRedY, 0);
-    run.events().notifyMouseScrolled(110, kDistanceY, 0, 1);
+    run.events().notifyMouseReleased(kRed.x, kRed.y, 0);
+    run.events().notifyMouseScrolled(kDistance.x, kDistance.y, 0, 1);
     run.click(600, 600);
     log.clear();
     run.frame();
@@ -142,8 +144,8 @@ TEST_F(ChangePhase, AChannelSliderSetsTheWholeColourOnce) {
 }
 
 TEST_F(ChangePhase, OneReleaseRegistrationHoweverManySets) {
-    run.events().notifyMousePressed(110, kDistanceY, 0);
-    for (int x = 110; x < 200; x += 3) run.events().notifyMouseDragged(x, kDistanceY, 0);
+    run.events().notifyMousePressed(kDistance.x, kDistance.y, 0);
+    for (int x = kDistance.x; x < distanceX(20); x += 3) run.events().notifyMouseDragged(x, kDistance.y, 0);
     // Not the panel's release: just the one-shot listener and what follows it.
     log.clear();
     run.events().notifyMouseReleased(300, 600, 2);

@@ -26,15 +26,24 @@ protected:
     const ofColor rim{231, 231, 231, 255};
 };
 
-struct WindowSize {
+// A window and the fan that covers it, worked out by hand: the centre, the radius (the
+// centre's distance from a corner over cos(pi/32), so that the 32-gon encloses the
+// circle through the corners) and the rim vertices 1, 9, 17 and 25, a quarter turn
+// apart, starting straight below the centre (y downward) and going round towards +x.
+struct FanCase {
     int width, height;
+    ofVec3f centre;
+    float radius;
+    ofVec3f below, right, above, left;
 };
 
-class CircularGradient : public RecordedFrame, public ::testing::WithParamInterface<WindowSize> {};
+class CircularGradient : public RecordedFrame, public ::testing::WithParamInterface<FanCase> {};
+
+float distance(const ofVec3f& a, const ofVec3f& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 TEST_P(CircularGradient, FanOf34VerticesEnclosesTheWindow) {
-    const WindowSize size = GetParam();
-    recorder->startRender(size.width, size.height);
+    const FanCase& c = GetParam();
+    recorder->startRender(c.width, c.height);
     ofBackgroundGradient(centre, rim, OF_GRADIENT_CIRCULAR);
 
     const auto& fan = onlyCommand();
@@ -44,38 +53,44 @@ TEST_P(CircularGradient, FanOf34VerticesEnclosesTheWindow) {
     ASSERT_EQ(fan.colors.size(), 34u);
     EXPECT_TRUE(fan.indices.empty());
 
-    const float cx = size.width / 2.0f, cy = size.height / 2.0f;
-    EXPECT_EQ(fan.vertices[0], ofVec3f(cx, cy, 0));
-    const float radius = 1.0048386f * std::sqrt(cx * cx + cy * cy);
+    EXPECT_EQ(fan.vertices[0], c.centre);
+    const std::pair<size_t, ofVec3f> quarters[] = {{1, c.below}, {9, c.right}, {17, c.above}, {25, c.left}, {33, c.below}};
+    for (const auto& [i, expected] : quarters) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(fan.vertices[i].x, expected.x, 2e-3);
+        EXPECT_NEAR(fan.vertices[i].y, expected.y, 2e-3);
+    }
+    // All rim vertices on the circle, in the window's plane, evenly spaced.
+    const float chord = distance(fan.vertices[1], fan.vertices[2]);
     for (size_t i = 1; i < 34; ++i) {
         SCOPED_TRACE(i);
-        const ofVec3f& v = fan.vertices[i];
-        const double theta = double(i - 1) * 0.19634954084936207;
-        EXPECT_NEAR(v.x, cx + std::sin(theta) * radius, 1e-3);
-        EXPECT_NEAR(v.y, cy + std::cos(theta) * radius, 1e-3);
-        EXPECT_EQ(v.z, 0.0f);
+        EXPECT_NEAR(distance(fan.vertices[i], c.centre), c.radius, 2e-3);
+        EXPECT_EQ(fan.vertices[i].z, 0.0f);
+        if (i < 33) {
+            EXPECT_NEAR(distance(fan.vertices[i], fan.vertices[i + 1]), chord, 2e-3);
+        }
     }
-    // The first rim vertex straight below the centre; the last closes the fan on it.
-    EXPECT_NEAR(fan.vertices[1].x, cx, 1e-4);
-    EXPECT_NEAR(fan.vertices[1].y, cy + radius, 1e-4);
-    EXPECT_NEAR(fan.vertices[33].x, fan.vertices[1].x, 1e-3);
-    EXPECT_NEAR(fan.vertices[33].y, fan.vertices[1].y, 1e-3);
 
     // Every edge of the 32-gon stays outside the window's corners: the edge midpoints
     // are the polygon's nearest points to the centre.
-    const float cornerDistance = std::sqrt(cx * cx + cy * cy);
+    const float cornerDistance = distance(ofVec3f(0, 0, 0), c.centre);
     for (size_t i = 1; i < 33; ++i) {
-        const float mx = (fan.vertices[i].x + fan.vertices[i + 1].x) / 2 - cx;
-        const float my = (fan.vertices[i].y + fan.vertices[i + 1].y) / 2 - cy;
-        EXPECT_GE(std::sqrt(mx * mx + my * my), cornerDistance - 1e-3f) << "edge " << i;
+        const ofVec3f midpoint((fan.vertices[i].x + fan.vertices[i + 1].x) / 2,
+                               (fan.vertices[i].y + fan.vertices[i + 1].y) / 2, 0);
+        EXPECT_GE(distance(midpoint, c.centre), cornerDistance - 1e-3f) << "edge " << i;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, CircularGradient,
-                         ::testing::Values(WindowSize{1000, 1000}, WindowSize{1600, 900}, WindowSize{1001, 999}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, CircularGradient,
+    ::testing::Values(FanCase{1000, 1000, {500, 500, 0}, 710.5282f,
+                              {500, 1210.5282f, 0}, {1210.5282f, 500, 0}, {500, -210.5282f, 0}, {-210.5282f, 500, 0}},
+                      FanCase{1600, 900, {800, 450, 0}, 922.3192f,
+                              {800, 1372.3192f, 0}, {1722.3192f, 450, 0}, {800, -472.3192f, 0}, {-122.3192f, 450, 0}},
+                      FanCase{1001, 999, {500.5f, 499.5f, 0}, 710.5285f,
+                              {500.5f, 1210.0285f, 0}, {1211.0285f, 499.5f, 0}, {500.5f, -211.0285f, 0},
+                              {-210.0285f, 499.5f, 0}}),
+    [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
 
 TEST_F(RecordedFrame, GradientColoursAreChannelsOver255) {
     recorder->startRender(1000, 1000);

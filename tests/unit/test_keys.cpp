@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "AppHarness.h"
+#include "PanelGeometry.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ TEST_F(Keys, OnlySmallSSaves) {
 TEST_F(Keys, RepeatsSaveAgainAndDuringAChangeThePreviewIsSaved) {
     run.events().notifyKeyPressed('s');
     // A wheel turn over the distance slider starts a change phase with a preview.
-    run.events().notifyMouseScrolled(110, 130, 0, 1);
+    const PanelPoint distance = panelGeometry::centre("Max distance");
+    run.events().notifyMouseScrolled(distance.x, distance.y, 0, 1);
     ASSERT_TRUE(run.app().changing);
     run.events().notifyKeyPressed('s', -1, -1, 's', true);
     EXPECT_EQ(header().find("element edge"), std::string::npos);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "AppHarness.h"
+#include "PanelGeometry.h"
 #include "ofEasyCam.h"
 #include "ofEvents.h"
 #include "ofMainLoop.h"
@@ -34,8 +35,9 @@ TEST_F(ListenerLifetimes, APanelDestroyedWhileOtherEventsAreCurrentLeavesNothing
     EXPECT_EQ(mouseListeners(first), 0u);
     EXPECT_EQ(mouseListeners(second), 0u);
     // Would call into the destroyed panel if its listeners had stayed.
-    first.notifyMousePressed(20, 20, 0);
-    first.notifyMouseReleased(20, 20, 0);
+    const PanelPoint header = panelGeometry::centre("header");
+    first.notifyMousePressed(header.x, header.y, 0);
+    first.notifyMouseReleased(header.x, header.y, 0);
 }
 
 TEST_F(ListenerLifetimes, AControlPlacedInAGroupDropsItsListenersFromTheEventsItRegisteredOn) {
@@ -85,7 +87,8 @@ TEST(RunEnd, AReleaseListenerLeftByAnOpenChangePhaseIsNeverCalledAfterTheRun) {
     auto run = std::make_unique<AppHarness>();
     run->frame();
     std::shared_ptr<ofAppBaseWindow> window = ofGetCurrentWindow();
-    run->events().notifyMouseScrolled(110, 130, 0, 1);  // a wheel turn over the distance slider
+    const PanelPoint distance = panelGeometry::centre("Max distance");
+    run->events().notifyMouseScrolled(distance.x, distance.y, 0, 1);  // a wheel turn over the distance slider
     ASSERT_TRUE(run->app().changing);
     run->events().notifyKeyPressed(OF_KEY_ESC);
     run.reset();  // the end of the run, and the application's destruction

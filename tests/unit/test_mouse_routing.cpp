@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "AppHarness.h"
+#include "PanelGeometry.h"
 
 namespace {
 
-// Places on the panel as it starts at (10, 10).
-constexpr int kHeaderX = 60, kHeaderY = 19;        // the header, left of its icons
-constexpr int kSaveIconX = 201, kIconY = 18;       // the save icon
-constexpr int kTitleBarX = 100, kTitleBarY = 38;   // the colour group's title bar
+// Places on the panel as it starts at (10, 10): the middles of the header (left of its
+// icons), of the save icon and of the colour group's title bar.
+const PanelPoint kHeader = panelGeometry::centre("header");
+const PanelPoint kSaveIcon = panelGeometry::centre("save icon");
+const PanelPoint kTitleBar = panelGeometry::centre("colour group title bar");
+const int kHeaderX = kHeader.x, kHeaderY = kHeader.y;
+const int kSaveIconX = kSaveIcon.x, kIconY = kSaveIcon.y;
+const int kTitleBarX = kTitleBar.x, kTitleBarY = kTitleBar.y;
 
 struct Pose {
     glm::vec3 position;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AppPanel.h"
+#include "PanelGeometry.h"
 #include "TestSupport.h"
 #include "ofEvents.h"
 #include "ofRenderer.h"
@@ -27,16 +28,8 @@ ofRecordingRenderer& recorder() {
 }
 
 // A box as the geometry table writes it: first pixel to one past the last.
-struct Box {
-    float left, right, top, bottom;
-};
+using Box = PanelBox;
 Box boxOf(const ofRectangle& r) { return {r.getLeft(), r.getRight(), r.getTop(), r.getBottom()}; }
-bool operator==(const Box& a, const Box& b) {
-    return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom;
-}
-std::ostream& operator<<(std::ostream& os, const Box& b) {
-    return os << "x " << b.left << ".." << b.right << ", y " << b.top << ".." << b.bottom;
-}
 
 // What the listeners behind the panel see: the application's handlers at 100 and the
 // camera at 200 get only what the panel does not take.
@@ -131,11 +124,6 @@ private:
 // ---------------------------------------------------------------------------------------
 // Geometry
 
-struct NamedBox {
-    const char* name;
-    Box expected;
-};
-
 std::vector<std::pair<std::string, Box>> boxesOf(Rig& rig) {
     ofxColorSlider_<unsigned char>& group = rig.colorGroup();
     return {
@@ -153,29 +141,17 @@ std::vector<std::pair<std::string, Box>> boxesOf(Rig& rig) {
     };
 }
 
-void expectBoxes(Rig& rig, const std::vector<NamedBox>& table, float dx = 0, float dy = 0) {
+void expectBoxes(Rig& rig, const std::vector<panelGeometry::NamedBox>& table, float dx = 0, float dy = 0) {
     auto actual = boxesOf(rig);
     ASSERT_EQ(actual.size(), table.size());
     for (size_t i = 0; i < table.size(); ++i) {
-        const Box& e = table[i].expected;
+        const Box& e = table[i].box;
         EXPECT_EQ(actual[i].first, table[i].name);
         EXPECT_EQ(actual[i].second, (Box{e.left + dx, e.right + dx, e.top + dy, e.bottom + dy})) << table[i].name;
     }
 }
 
-const std::vector<NamedBox> kGeometry = {
-    {"panel", {10, 210, 10, 143}},
-    {"header", {10, 210, 10, 28}},
-    {"load icon", {184, 193, 14, 23}},
-    {"save icon", {197, 206, 14, 23}},
-    {"colour group title bar", {10, 210, 29, 47}},
-    {"minimise button", {196, 206, 33, 43}},
-    {"r", {10, 210, 48, 66}},
-    {"g", {10, 210, 67, 85}},
-    {"b", {10, 210, 86, 104}},
-    {"a", {10, 210, 105, 123}},
-    {"Max distance", {10, 210, 124, 142}},
-};
+const std::vector<panelGeometry::NamedBox>& kGeometry = panelGeometry::kTable;
 
 TEST(PanelGeometry, BoxesWhereTheApplicationExpectsThem) {
     Rig rig;
@@ -193,12 +169,7 @@ TEST(PanelGeometry, EverySliderIsDrawnOverItsOwnBox) {
                 return true;
         return false;
     };
-    for (const char* name : {"r", "g", "b", "a", "Max distance"}) {
-        Box box{};
-        for (auto& row : kGeometry)
-            if (std::string(row.name) == name) box = row.expected;
-        EXPECT_TRUE(drawnAt(box)) << name;
-    }
+    for (const char* name : {"r", "g", "b", "a", "Max distance"}) EXPECT_TRUE(drawnAt(panelGeometry::box(name))) << name;
     // The background goes first, under everything else.
     ASSERT_FALSE(recorder().commands.empty());
     EXPECT_EQ(boxOf(recorder().commands.front().rect), (Box{10, 210, 10, 143}));

@@ -207,17 +207,27 @@ void ofSetupOpenGL(int width, int height, int mode) { ofSetupOpenGL(width, heigh
 int ofRunApp(ofBaseApp* app) { return ofRunApp(std::shared_ptr<ofBaseApp>(app)); }
 
 int ofRunApp(std::shared_ptr<ofBaseApp> app) {
-    auto loop = of::priv::mainLoop();
-    loop->run(app);
-    app.reset();  // the loop holds the only other reference
-    int status = loop->loop();
-    loop->exit();  // drops the loop's reference: the application is destroyed here
-    // Windows go before the process ends, so that the display connection closes cleanly.
-    of::priv::resetMainLoop();
-    of::priv::setCurrentCoreEvents(nullptr);
-    of::priv::setCurrentRenderer(nullptr);
+    of::priv::startRun(std::move(app));  // the loop holds the only reference
+    const int status = of::priv::mainLoop()->loop();
+    of::priv::endRun();
     return status;
 }
+
+namespace of::priv {
+
+void startRun(std::shared_ptr<ofBaseApp> app) { mainLoop()->run(app); }
+
+void endRun() {
+    auto loop = mainLoop();
+    loop->exit();  // drops the loop's reference: the application is destroyed here
+    // Windows go before the process ends, so that the display connection closes cleanly:
+    // with the last reference to the loop, at the end of this call.
+    resetMainLoop();
+    setCurrentCoreEvents(nullptr);
+    setCurrentRenderer(nullptr);
+}
+
+}  // namespace of::priv
 
 void ofExit(int status) { of::priv::mainLoop()->shouldClose(status); }
 

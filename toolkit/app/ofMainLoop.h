@@ -85,6 +85,13 @@ int ofGetHeight();
 
 namespace of::priv {
 std::shared_ptr<ofMainLoop> mainLoop();
+// The two ends of a run, as ofRunApp makes it around the frames, for callers that run
+// the frames themselves. The start hands the application to the loop, which attaches it
+// to the newest window and raises setup. The end raises the exit event, detaches the
+// application and lets go of it (it is destroyed there unless the caller still holds it),
+// then lets go of the loop with its windows, the current events and the renderer.
+void startRun(std::shared_ptr<ofBaseApp> app);
+void endRun();
 // A fresh loop, for tests that run the application more than once in one process.
 void resetMainLoop();
 
