@@ -87,7 +87,6 @@ public:
 
     const T& get() const { return obj->value; }
     operator const T&() const { return obj->value; }
-    const T* operator->() const { return &obj->value; }
 
     // Stores the value and notifies the change event, changed or not. A set made while
     // this parameter's own change event is being notified only stores.
