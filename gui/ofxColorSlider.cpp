@@ -1,16 +1,9 @@
 #include "ofxColorSlider.h"
 
 template <class Type>
-ofxColorSlider_<Type>::~ofxColorSlider_() {
-    value.removeListener(this, &ofxColorSlider_::changeValue, OF_EVENT_ORDER_AFTER_APP);
-    for (auto& channel : channels) channel.removeListener(this, &ofxColorSlider_::changeSlider, OF_EVENT_ORDER_AFTER_APP);
-}
-
-template <class Type>
 ofxColorSlider_<Type>* ofxColorSlider_<Type>::setup(ofParameter<ofColor_<Type>> value_, float width, float height) {
     // A second setup starts from no channels.
-    value.removeListener(this, &ofxColorSlider_::changeValue, OF_EVENT_ORDER_AFTER_APP);
-    for (auto& channel : channels) channel.removeListener(this, &ofxColorSlider_::changeSlider, OF_EVENT_ORDER_AFTER_APP);
+    listeners.clear();
     collection.clear();
     parameters.clear();
 
@@ -26,10 +19,10 @@ ofxColorSlider_<Type>* ofxColorSlider_<Type>::setup(ofParameter<ofColor_<Type>> 
         slider->setup(channels[i], width, height);
         sliders[i] = slider.get();
         // After the slider's own listener, so the slider is marked stale first.
-        channels[i].addListener(this, &ofxColorSlider_::changeSlider, OF_EVENT_ORDER_AFTER_APP);
+        listeners.push_back(channels[i].newListener(this, &ofxColorSlider_::changeSlider, OF_EVENT_ORDER_AFTER_APP));
         add(std::move(slider));
     }
-    value.addListener(this, &ofxColorSlider_::changeValue, OF_EVENT_ORDER_AFTER_APP);
+    listeners.push_back(value.newListener(this, &ofxColorSlider_::changeValue, OF_EVENT_ORDER_AFTER_APP));
     return this;
 }
 

@@ -3,6 +3,7 @@
 // channel sets the whole colour; a colour set from elsewhere moves the channels.
 
 #include <array>
+#include <vector>
 
 #include "ofxGuiGroup.h"
 
@@ -10,7 +11,6 @@ template <class Type>
 class ofxColorSlider_ : public ofxGuiGroup {
 public:
     ofxColorSlider_() = default;
-    ~ofxColorSlider_() override;
 
     ofxColorSlider_* setup(ofParameter<ofColor_<Type>> value, float width = float(defaultWidth),
                            float height = float(defaultHeight));
@@ -28,4 +28,6 @@ private:
     ofParameter<ofColor_<Type>> value;
     std::array<ofParameter<Type>, 4> channels;
     std::array<ofxSlider<Type>*, 4> sliders{};
+    // changeSlider on each channel's change event, then changeValue on the colour's.
+    std::vector<ofEventListener> listeners;
 };

@@ -17,8 +17,6 @@ public:
     ofxPanel* setup(const std::string& collectionName = "", const std::string& filename = "settings.xml",
                     float x = 10, float y = 10);
 
-    const std::string& getFilename() const { return filename; }
-
     // A press at (x, y): on the load icon loads the settings file, on the save icon saves
     // it, then tells the matching event. Returns whether an icon took the press.
     bool setValue(float x, float y, bool checkBounds);

@@ -7,17 +7,12 @@
 #include "ofRenderer.h"
 
 template <class Type>
-ofxSlider<Type>::~ofxSlider() {
-    value.removeListener(this, &ofxSlider::valueChanged, OF_EVENT_ORDER_AFTER_APP);
-}
-
-template <class Type>
 ofxSlider<Type>* ofxSlider<Type>::setup(ofParameter<Type> value_, float width, float height) {
-    value.removeListener(this, &ofxSlider::valueChanged, OF_EVENT_ORDER_AFTER_APP);
+    valueListener.unsubscribe();
     value = value_;
     b.width = width;
     b.height = height;
-    value.addListener(this, &ofxSlider::valueChanged, OF_EVENT_ORDER_AFTER_APP);
+    valueListener = value.newListener(this, &ofxSlider::valueChanged, OF_EVENT_ORDER_AFTER_APP);
     registerMouseEvents();
     setNeedsRedraw();
     return this;

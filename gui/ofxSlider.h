@@ -10,7 +10,6 @@ template <class Type>
 class ofxSlider : public ofxBaseGui {
 public:
     ofxSlider() = default;
-    ~ofxSlider() override;
 
     // Shares the parameter's value (a copy of the handle) and follows its changes.
     ofxSlider* setup(ofParameter<Type> value, float width = float(defaultWidth), float height = float(defaultHeight));
@@ -42,6 +41,8 @@ protected:
 
 private:
     ofParameter<Type> value;
+    // valueChanged on the change event of `value`.
+    ofEventListener valueListener;
     bool held = false;
     ofRectangle fill;
     std::string nameText;

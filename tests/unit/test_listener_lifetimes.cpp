@@ -1,9 +1,11 @@
 // What an object registers on a window's events goes from those events when the object
-// goes, even while another window's events are current; and a handle outliving its
-// event does nothing.
+// goes, even while another window's events are current; a handle outliving its event
+// does nothing; and a listener's callable lives until no notification holds it.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "AppHarness.h"
 #include "PanelGeometry.h"
@@ -131,6 +133,43 @@ TEST(EventListenerHandle, AHandleOfAReplacedRegistrationLeavesTheNewOneInPlace) 
     ofAddListener(event, &a, &Counter::count, 0);  // replaces the registration
     old.unsubscribe();
     EXPECT_EQ(event.size(), 1u);
+}
+
+// The listener's own captures outlive its removal of itself: it reads them afterwards,
+// and they go only when the notification that called it lets the record go.
+TEST(EventListenerHandle, AListenerThatRemovesItselfFinishesItsCallOnItsOwnCaptures) {
+    ofEvent<int> event;
+    ofEventListener handle;
+    auto token = std::make_shared<int>(7);
+    const std::weak_ptr<int> watch = token;
+    std::vector<std::string> seen;
+    bool capturesLiveOnAfterRemoval = false;
+    const std::string name = "a capture long enough to live on the heap";
+    handle = event.newListener(
+        [&, name, token](int&) {
+            handle.unsubscribe();
+            seen.push_back(name);
+            capturesLiveOnAfterRemoval = !watch.expired() && *token == 7;
+        },
+        0);
+    token.reset();
+    int value = 1;
+    event.notify(value);
+    EXPECT_EQ(seen, std::vector<std::string>{name});
+    EXPECT_TRUE(capturesLiveOnAfterRemoval);
+    EXPECT_TRUE(watch.expired()) << "the callable goes with the notification's hold on it";
+    EXPECT_EQ(event.size(), 0u);
+    event.notify(value);
+    EXPECT_EQ(seen.size(), 1u);
+
+    // Removed while no notification holds it, a callable goes at once.
+    token = std::make_shared<int>(7);
+    const std::weak_ptr<int> idle = token;
+    handle = event.newListener([token](int& v) { v += *token; }, 0);
+    token.reset();
+    ASSERT_FALSE(idle.expired());
+    handle.unsubscribe();
+    EXPECT_TRUE(idle.expired());
 }
 
 }  // namespace

@@ -49,27 +49,17 @@ public:
     Rig() {
         appPanel::setUp(gui, color, distance);
 
-        color.addListener(this, &Rig::colorChanged, OF_EVENT_ORDER_AFTER_APP);
-        distance.addListener(this, &Rig::distanceChanged, OF_EVENT_ORDER_AFTER_APP);
+        listeners.push_back(color.newListener(this, &Rig::colorChanged, OF_EVENT_ORDER_AFTER_APP));
+        listeners.push_back(distance.newListener(this, &Rig::distanceChanged, OF_EVENT_ORDER_AFTER_APP));
         ofCoreEvents& e = ofEvents();
-        ofAddListener(e.mousePressed, &behind, &Behind::pressed, OF_EVENT_ORDER_APP);
-        ofAddListener(e.mouseDragged, &behind, &Behind::dragged, OF_EVENT_ORDER_APP);
-        ofAddListener(e.mouseReleased, &behind, &Behind::released, OF_EVENT_ORDER_APP);
-        ofAddListener(e.mouseScrolled, &behind, &Behind::scrolled, OF_EVENT_ORDER_APP);
-        ofAddListener(e.mouseMoved, &behind, &Behind::moved, OF_EVENT_ORDER_APP);
-        ofAddListener(gui.loadPressedE, this, &Rig::loadPressed, 0);
-        ofAddListener(gui.savePressedE, this, &Rig::savePressed, 0);
+        listeners.push_back(e.mousePressed.newListener(&behind, &Behind::pressed, OF_EVENT_ORDER_APP));
+        listeners.push_back(e.mouseDragged.newListener(&behind, &Behind::dragged, OF_EVENT_ORDER_APP));
+        listeners.push_back(e.mouseReleased.newListener(&behind, &Behind::released, OF_EVENT_ORDER_APP));
+        listeners.push_back(e.mouseScrolled.newListener(&behind, &Behind::scrolled, OF_EVENT_ORDER_APP));
+        listeners.push_back(e.mouseMoved.newListener(&behind, &Behind::moved, OF_EVENT_ORDER_APP));
+        listeners.push_back(gui.loadPressedE.newListener(this, &Rig::loadPressed, 0));
+        listeners.push_back(gui.savePressedE.newListener(this, &Rig::savePressed, 0));
         frame();
-    }
-    ~Rig() {
-        ofCoreEvents& e = ofEvents();
-        ofRemoveListener(e.mousePressed, &behind, &Behind::pressed, OF_EVENT_ORDER_APP);
-        ofRemoveListener(e.mouseDragged, &behind, &Behind::dragged, OF_EVENT_ORDER_APP);
-        ofRemoveListener(e.mouseReleased, &behind, &Behind::released, OF_EVENT_ORDER_APP);
-        ofRemoveListener(e.mouseScrolled, &behind, &Behind::scrolled, OF_EVENT_ORDER_APP);
-        ofRemoveListener(e.mouseMoved, &behind, &Behind::moved, OF_EVENT_ORDER_APP);
-        color.removeListener(this, &Rig::colorChanged, OF_EVENT_ORDER_AFTER_APP);
-        distance.removeListener(this, &Rig::distanceChanged, OF_EVENT_ORDER_AFTER_APP);
     }
 
     // One frame as the main loop runs it: draw, then the frame counter moves on before
@@ -104,6 +94,8 @@ public:
     int loads = 0, saves = 0;
     // While the test's colour listener ran: the red slider's value.
     std::vector<int> redShownAtColorSet;
+    // The test's own listeners above, last so that they go first.
+    std::vector<ofEventListener> listeners;
 
 private:
     template <class Post>
@@ -284,11 +276,10 @@ TEST(PanelHits, NeverDrawnAnswersNothing) {
         int* sets;
         void changed(int&) { ++*sets; }
     } count{&sets};
-    value.addListener(&count, &Count::changed);
+    const ofEventListener listener = value.newListener(&count, &Count::changed);
     ofEvents().notifyMousePressed(110, 35, 0);
     ofEvents().notifyMouseReleased(110, 35, 0);
     EXPECT_EQ(sets, 0);
-    value.removeListener(&count, &Count::changed);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -30,12 +30,8 @@ std::string text(const Color& c) { return of::priv::toText(c); }
 struct Settings {
     Settings() {
         appPanel::setUp(gui, color, distance);
-        color.addListener(this, &Settings::colorChanged);
-        distance.addListener(this, &Settings::distanceChanged);
-    }
-    ~Settings() {
-        color.removeListener(this, &Settings::colorChanged);
-        distance.removeListener(this, &Settings::distanceChanged);
+        listeners.push_back(color.newListener(this, &Settings::colorChanged));
+        listeners.push_back(distance.newListener(this, &Settings::distanceChanged));
     }
     void colorChanged(Color& c) { ofLogNotice("test") << "colour " << text(c) << " (distance " << distance.get() << ")"; }
     void distanceChanged(int& d) { ofLogNotice("test") << "distance " << d << " (colour " << text(color.get()) << ")"; }
@@ -59,6 +55,7 @@ struct Settings {
     ofParameter<Color> color;
     ofParameter<int> distance;
     ofxPanel gui;
+    std::vector<ofEventListener> listeners;
 };
 
 const std::string kMissing = "[ error ] ofXml: couldn't load, \"settings.xml\" not found";

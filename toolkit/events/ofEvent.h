@@ -4,9 +4,10 @@
 // Registering an identical listener again replaces it (it moves to the end of its
 // priority). A notification walks a copy of the list taken when it began, skips records
 // removed since, and stops at the first listener that returns true. newListener()
-// registers as add() does and returns an ofEventListener, which removes that
-// registration from that event: objects that listen keep such handles, so that what
-// they added goes when they do, whichever window's events are current by then.
+// registers a member as add() does, or a callable of its own, and returns an
+// ofEventListener, which removes that registration from that event: objects that listen
+// keep such handles, so that what they added goes when they do, whichever window's
+// events are current by then.
 
 #include <functional>
 #include <memory>
@@ -43,7 +44,10 @@ private:
     Method method;
 };
 
-// One registration. The callable returns true when the listener took the event.
+// One registration. The callable returns true when the listener took the event. A
+// removal only marks the record: the callable lives as long as the record, which the
+// event's list and every notification under way share, so a listener that removes
+// itself finishes its call on a callable that still exists.
 template <class Arg>
 struct Function {
     using Callable = std::function<bool(const void*, Arg&)>;
@@ -53,6 +57,7 @@ struct Function {
     int priority;
     std::unique_ptr<BaseFunctionId> id;
     Callable callable;
+    bool removed = false;
     std::recursive_mutex mutex;
 };
 
@@ -85,6 +90,28 @@ std::function<bool(const void*, Arg&)> makeCallable(Listener* object, Method met
         };
     }
 }
+
+// Wraps any other callable of the argument (of nothing, for an event without one) that
+// returns bool or nothing.
+template <class Arg, class F>
+std::function<bool(const void*, Arg&)> makeCallable(F callable) {
+    return [callable = std::move(callable)](const void*, Arg& arg) mutable -> bool {
+        if constexpr (std::is_same_v<Arg, NoArgs>) {
+            if constexpr (std::is_same_v<std::invoke_result_t<F&>, bool>) return callable();
+            else return callable(), false;
+        } else {
+            if constexpr (std::is_same_v<std::invoke_result_t<F&, Arg&>, bool>) return callable(arg);
+            else return callable(arg), false;
+        }
+    };
+}
+
+// The identity of a callable registered on its own: equal to nothing but itself, so that
+// only its handle removes it.
+class UniqueFunctionId final : public BaseFunctionId {
+public:
+    bool operator==(const BaseFunctionId& other) const override { return &other == this; }
+};
 
 template <class Arg>
 class EventCore;
@@ -129,8 +156,6 @@ namespace of::priv {
 template <class Arg>
 class EventCore {
 public:
-    using FunctionPtr = std::shared_ptr<Function<Arg>>;
-
     EventCore() = default;
     // Copying an event gives an event with no listeners.
     EventCore(const EventCore&) {}
@@ -145,12 +170,59 @@ public:
     [[nodiscard]] ofEventListener newListener(Listener* listener, Method method, int priority) {
         return subscribe(record(listener, method, priority));
     }
+    // A callable of its own (a lambda), with the handle that alone removes it.
+    template <class F>
+    [[nodiscard]] ofEventListener newListener(F callable, int priority = OF_EVENT_ORDER_AFTER_APP) {
+        return subscribe(std::make_shared<Function<Arg>>(priority, std::make_unique<UniqueFunctionId>(),
+                                                         makeCallable<Arg>(std::move(callable))));
+    }
     template <class Listener, class Method>
     void remove(Listener* listener, Method method, int priority) {
         FunctionId<Listener, Method> probe(listener, method);
         remove(probe, priority);
     }
 
+    // Returns true when a listener took the event.
+    bool notify(const void* sender, Arg& arg) {
+        std::vector<FunctionPtr> snapshot;
+        {
+            std::lock_guard<std::recursive_mutex> lock(state->mutex);
+            if (!state->enabled || state->functions.empty()) return false;
+            snapshot = state->functions;
+        }
+        for (auto& function : snapshot) {
+            std::lock_guard<std::recursive_mutex> recordLock(function->mutex);
+            if (!function->removed && function->callable(sender, arg)) return true;
+        }
+        return false;
+    }
+
+    void enable() { state->enabled = true; }
+    void disable() { state->enabled = false; }
+    bool isEnabled() const { return state->enabled; }
+    size_t size() const {
+        std::lock_guard<std::recursive_mutex> lock(state->mutex);
+        return state->functions.size();
+    }
+
+private:
+    using FunctionPtr = std::shared_ptr<Function<Arg>>;
+
+    template <class Listener, class Method>
+    static FunctionPtr record(Listener* listener, Method method, int priority) {
+        return std::make_shared<Function<Arg>>(priority, std::make_unique<FunctionId<Listener, Method>>(listener, method),
+                                               makeCallable<Arg>(listener, method));
+    }
+
+    // Shared with the handles of its registrations, which hold it weakly.
+    struct State {
+        std::recursive_mutex mutex;
+        std::vector<FunctionPtr> functions;
+        bool enabled = true;
+    };
+
+    // Removes an equal registration first, then inserts after every record of the same
+    // or a lower priority number.
     void add(FunctionPtr function) {
         remove(*function->id, function->priority);
         std::lock_guard<std::recursive_mutex> lock(state->mutex);
@@ -176,54 +248,20 @@ public:
         erase(*state, [&](const FunctionPtr& f) { return f->priority == priority && *f->id == id; });
     }
 
-    // Returns true when a listener took the event.
-    bool notify(const void* sender, Arg& arg) {
-        std::vector<FunctionPtr> snapshot;
-        {
-            std::lock_guard<std::recursive_mutex> lock(state->mutex);
-            if (!state->enabled || state->functions.empty()) return false;
-            snapshot = state->functions;
-        }
-        for (auto& function : snapshot) {
-            std::lock_guard<std::recursive_mutex> recordLock(function->mutex);
-            if (function->callable && function->callable(sender, arg)) return true;
-        }
-        return false;
-    }
-
-    void enable() { state->enabled = true; }
-    void disable() { state->enabled = false; }
-    bool isEnabled() const { return state->enabled; }
-    size_t size() const {
-        std::lock_guard<std::recursive_mutex> lock(state->mutex);
-        return state->functions.size();
-    }
-
-private:
-    template <class Listener, class Method>
-    static FunctionPtr record(Listener* listener, Method method, int priority) {
-        return std::make_shared<Function<Arg>>(priority, std::make_unique<FunctionId<Listener, Method>>(listener, method),
-                                               makeCallable<Arg>(listener, method));
-    }
-
-    // Shared with the handles of its registrations, which hold it weakly.
-    struct State {
-        std::recursive_mutex mutex;
-        std::vector<FunctionPtr> functions;
-        bool enabled = true;
-    };
-
-    // Clears the first matching record's callable, so that a notification already under
-    // way skips it, and takes it off the list.
+    // Marks the first matching record removed, so that a notification already under way
+    // skips it, and takes it off the list. The list's reference is dropped once the
+    // event's lock is released: a callable's captures may reach this event as they go.
     template <class Matches>
     static void erase(State& event, Matches matches) {
+        FunctionPtr gone;
         std::lock_guard<std::recursive_mutex> lock(event.mutex);
         for (auto it = event.functions.begin(); it != event.functions.end(); ++it) {
             if (matches(*it)) {
                 {
                     std::lock_guard<std::recursive_mutex> recordLock((*it)->mutex);
-                    (*it)->callable = nullptr;
+                    (*it)->removed = true;
                 }
+                gone = std::move(*it);
                 event.functions.erase(it);
                 return;
             }

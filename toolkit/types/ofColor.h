@@ -32,8 +32,6 @@ public:
     bool operator==(const ofColor_& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
     bool operator!=(const ofColor_& o) const { return !(*this == o); }
 
-    void set(float red, float green, float blue, float alpha = float(limit())) { *this = ofColor_(red, green, blue, alpha); }
-
     T r, g, b, a;
 
 private:

@@ -87,7 +87,6 @@ public:
 
     const T& get() const { return obj->value; }
     operator const T&() const { return obj->value; }
-    const T* operator->() const { return &obj->value; }
 
     // Stores the value and notifies the change event, changed or not. A set made while
     // this parameter's own change event is being notified only stores.
@@ -144,13 +143,10 @@ public:
 
     ofEvent<T>& parameterChangedE() { return obj->changedE; }
 
+    // A listener on the change event, held by the handle returned: it goes with the handle.
     template <class Listener, class Method>
-    void addListener(Listener* listener, Method method, int priority = OF_EVENT_ORDER_AFTER_APP) {
-        ofAddListener(obj->changedE, listener, method, priority);
-    }
-    template <class Listener, class Method>
-    void removeListener(Listener* listener, Method method, int priority = OF_EVENT_ORDER_AFTER_APP) {
-        ofRemoveListener(obj->changedE, listener, method, priority);
+    [[nodiscard]] ofEventListener newListener(Listener* listener, Method method, int priority = OF_EVENT_ORDER_AFTER_APP) {
+        return obj->changedE.newListener(listener, method, priority);
     }
 
 private:
