@@ -1,4 +1,4 @@
-// Console lines: their format, their streams, and the printf fast paths.
+// Console lines: their format, their streams, the printf form and its fast path.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -46,82 +46,116 @@ TEST(Log, DefaultLevelIsNoticeAndHidesVerbose) {
     EXPECT_TRUE(log.lines.empty());
 }
 
+std::string viaLibrary(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string viaLibrary(const char* format, ...) {
-    char buffer[512];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_list again;
+    va_copy(again, args);
+    std::string out(size_t(std::vsnprintf(nullptr, 0, format, args)) + 1, '\0');
     va_end(args);
-    return buffer;
-}
-
-std::string viaFormatter(const char* format, ...) {
-    std::string out;
-    va_list args;
-    va_start(args, format);
-    of::priv::formatPrintf(out, format, args);
-    va_end(args);
+    std::vsnprintf(out.data(), out.size(), format, again);
+    va_end(again);
+    out.pop_back();
     return out;
 }
 
-TEST(Log, FastFormattingMatchesTheCLibrary) {
-    // Exact ties (x / 128 ends in 5 at the seventh decimal), carries, tiny and large values
-    // up to the longest, negatives, both sides of the largest value formatted by whole
-    // numbers, and the slow paths.
+// Keeps the last line as the sink receives it, line feed included.
+class LastLine : public of::priv::LogSink {
+public:
+    LastLine() { of::priv::setLogSink(this); }
+    ~LastLine() override { of::priv::setLogSink(nullptr); }
+    void write(ofLogLevel, std::string_view line) override {
+        text.assign(line);
+        ++count;
+    }
+    std::string text;
+    int count = 0;
+};
+
+TEST(Log, FixedLineIsThePrefixTextAndPrintfsNumber) {
+    // Exact ties (x / 128 ends in 5 at the seventh decimal), carries, zeros of both signs,
+    // the smallest and largest doubles, both sides of the largest value formatted by whole
+    // numbers, infinities and NaNs of both signs.
     const double values[] = {0.0, -0.0, 5.0, 14.142136, 1.0 / 128, 3.0 / 128, -5.0 / 128, 0.0000005, 0.0000015,
-                             0.0000025, 1.0 / 3, 999999.9999995, -2.5e-7, 123456789.125, 7.0710678118654755,
-                             1e11 + 0.5, 1e13, 0x1p63 / 1e6, std::nextafter(0x1p63, 0.0) / 1e6, 0x1p43 + 0.5,
-                             -DBL_MAX, DBL_TRUE_MIN, INFINITY, -INFINITY, NAN, -NAN};
-    for (double v : values) EXPECT_EQ(viaFormatter("distance %f", v), viaLibrary("distance %f", v)) << v;
+                             0.0000025, 0.5, 1.5, 2.5, -0.4999995, 1.0 / 3, 999999.9999995, -2.5e-7, -1e-300,
+                             123456789.125, 7.0710678118654755, 1e11 + 0.5, 1e13, 0x1p63 / 1e6,
+                             std::nextafter(0x1p63, 0.0) / 1e6, std::nextafter(0x1p63 / 1e6, INFINITY),
+                             0x1p43 + 0.5, 0x1p53, DBL_MAX, -DBL_MAX, DBL_MIN, DBL_TRUE_MIN, -DBL_TRUE_MIN,
+                             INFINITY, -INFINITY, NAN, -NAN};
+    const std::string longText(300, 'x');
+    LastLine sink;
+    ofSetLogLevel(OF_LOG_VERBOSE);
+    int written = 0;
+    auto check = [&](ofLogLevel level, const std::string& text, double v) {
+        of::priv::logFixed(level, text, v);
+        ++written;
+        return sink.count == written &&
+               sink.text == "[" + std::string(ofGetLogLevelName(level)) + "] " + text + viaLibrary("%f", v) + "\n";
+    };
+    for (double v : values)
+        for (ofLogLevel level : {OF_LOG_VERBOSE, OF_LOG_NOTICE, OF_LOG_ERROR})
+            for (const std::string& text : {std::string("distance "), std::string(), longText})
+                EXPECT_TRUE(check(level, text, v)) << v << " gave " << sink.text;
     // The distances of the joins come from floats; other doubles from any bit pattern.
     std::mt19937 random(7);
     std::uniform_real_distribution<float> any(0.0f, 30.0f);
     for (int i = 0; i < 200000; ++i) {
-        double v = double(any(random));
-        ASSERT_EQ(viaFormatter("%f", v), viaLibrary("%f", v)) << v;
+        const double v = double(any(random));
+        ASSERT_TRUE(check(OF_LOG_NOTICE, "distance ", v)) << v << " gave " << sink.text;
     }
     std::mt19937_64 anyBits(7);
     for (int i = 0; i < 50000; ++i) {
         const uint64_t bits = anyBits();
         double v;
         std::memcpy(&v, &bits, sizeof v);
-        ASSERT_EQ(viaFormatter("%f", v), viaLibrary("%f", v)) << v;
+        ASSERT_TRUE(check(OF_LOG_NOTICE, "distance ", v)) << v << " gave " << sink.text;
         v = std::ldexp(double(bits >> 11), -int(bits % 80));
-        ASSERT_EQ(viaFormatter("%f", v), viaLibrary("%f", v)) << v;
+        ASSERT_TRUE(check(OF_LOG_NOTICE, "distance ", v)) << v << " gave " << sink.text;
     }
-    EXPECT_EQ(viaFormatter("%d : %d", 1000, -7), "1000 : -7");
-    EXPECT_EQ(viaFormatter("%d %i %u", INT_MIN, INT_MAX, UINT_MAX), viaLibrary("%d %i %u", INT_MIN, INT_MAX, UINT_MAX));
-    EXPECT_EQ(viaFormatter("%d / %f = %f,  %d / %f = %f", 1000, 200.0, 5.0, 1000, 200.0, 5.0),
-              viaLibrary("%d / %f = %f,  %d / %f = %f", 1000, 200.0, 5.0, 1000, 200.0, 5.0));
-    EXPECT_EQ(viaFormatter("%s %u %% %5.2f %x", "a", 3u, 2.5, 255), viaLibrary("%s %u %% %5.2f %x", "a", 3u, 2.5, 255));
+    // Below the level, and at the level that hides everything: nothing.
+    ofSetLogLevel(OF_LOG_WARNING);
+    of::priv::logFixed(OF_LOG_NOTICE, "distance ", 15.0);
+    of::priv::logFixed(OF_LOG_SILENT, "distance ", 15.0);
+    EXPECT_EQ(sink.count, written);
 }
 
-TEST(Log, FixedLineMatchesThePrintfForm) {
-    // The fixed route, the printf form of that shape (which takes it) and the general
-    // printf form, each value at two levels, and a text too long for the stack line.
-    const double values[] = {0.0, -0.0, 15.0, 14.142136, 0.0000005, 1.0 / 3, 123456789.125, 1e13, -1e300, NAN};
-    const std::string longText(300, 'x');
-    LogCapture log;
-    ofSetLogLevel(OF_LOG_VERBOSE);
-    for (double v : values)
-        for (ofLogLevel level : {OF_LOG_NOTICE, OF_LOG_ERROR}) {
-            for (const std::string& text : {std::string("distance "), longText}) {
-                log.clear();
-                of::priv::logFixed(level, text, v);
-                ofLog(level, (text + "%f").c_str(), v);
-                ofLog(level, "%s%f", text.c_str(), v);
-                ASSERT_EQ(log.lines.size(), 3u);
-                for (size_t i : {1, 2}) {
-                    EXPECT_EQ(log.lines[0].text, log.lines[i].text) << v;
-                    EXPECT_EQ(log.lines[0].toStandardError, log.lines[i].toStandardError);
-                }
-            }
-        }
-    // Below the level: nothing.
-    ofSetLogLevel(OF_LOG_WARNING);
-    log.clear();
-    of::priv::logFixed(OF_LOG_NOTICE, "distance ", 15.0);
-    EXPECT_TRUE(log.lines.empty());
+template <class... Args>
+std::string printfLine(const char* format, Args... args) {
+    LastLine sink;
+    ofLog(OF_LOG_NOTICE, format, args...);
+    return sink.text;
+}
+
+TEST(Log, PrintfFormIsTheCLibrarys) {
+    const std::string wide(1000, 'w');
+    struct Case {
+        std::string line, library;
+    } cases[] = {
+        // The shape of the "distance" lines, and near misses of it.
+        {printfLine("distance %f", 14.142136), viaLibrary("distance %f", 14.142136)},
+        {printfLine("%f", -0.0), viaLibrary("%f", -0.0)},
+        {printfLine("%f done", 2.5), viaLibrary("%f done", 2.5)},
+        {printfLine("%d %f", 3, 2.5), viaLibrary("%d %f", 3, 2.5)},
+        {printfLine("100%% %f", 0.5), viaLibrary("100%% %f", 0.5)},
+        {printfLine("%.2f", 2.345), viaLibrary("%.2f", 2.345)},
+        // The program's other lines.
+        {printfLine("%d : %d", 1000, 1000), viaLibrary("%d : %d", 1000, 1000)},
+        {printfLine("Changed summit: %d, %d, %d", 0, 128, 255), viaLibrary("Changed summit: %d, %d, %d", 0, 128, 255)},
+        {printfLine("%d / %f = %f,  %d / %f = %f", 1000, 200.0, 5.0, 1000, 200.0, 5.0),
+         viaLibrary("%d / %f = %f,  %d / %f = %f", 1000, 200.0, 5.0, 1000, 200.0, 5.0)},
+        {printfLine("%d %d, %d %d", 0, -7, 200, 200), viaLibrary("%d %d, %d %d", 0, -7, 200, 200)},
+        // Whatever else printf knows, and a line longer than any of those.
+        {printfLine("%d %i %u", INT_MIN, INT_MAX, UINT_MAX), viaLibrary("%d %i %u", INT_MIN, INT_MAX, UINT_MAX)},
+        {printfLine("%s %u %% %5.2f %x %e %g %c", "a", 3u, 2.5, 255, 1e-300, DBL_MAX, 'z'),
+         viaLibrary("%s %u %% %5.2f %x %e %g %c", "a", 3u, 2.5, 255, 1e-300, DBL_MAX, 'z')},
+        {printfLine("<%s> %f", wide.c_str(), -DBL_MAX), viaLibrary("<%s> %f", wide.c_str(), -DBL_MAX)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.line, "[notice ] " + c.library + "\n");
+    // A format with no conversion at all.
+    LastLine sink;
+    ofLog(OF_LOG_NOTICE, "colourChanging");
+    EXPECT_EQ(sink.text, "[notice ] colourChanging\n");
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ void of::priv::resetToolkitState() {
     resetEvents();
     setCurrentRenderer(nullptr);
     resetLog();
-    setElapsedTimeMillisOverride(std::nullopt);
+    resetClock();
     resetFrameNum();
     resetDataPathRoot();
 }

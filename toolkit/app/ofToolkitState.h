@@ -6,7 +6,7 @@
 //   events    the current window's events, and the fallback events used without a
 //             window                                                   (ofEvents.cpp)
 //   utils     the log level, the log sink and the console buffer       (ofLog.cpp)
-//             the clock override and the frame number                  (ofUtils.cpp)
+//             the clock's origin and override, the frame number        (ofUtils.cpp)
 //             the data folder                                          (ofFileUtils.cpp)
 //   gl        the current renderer                                     (ofRenderer.cpp)
 //   graphics  the flag of a JPEG that ended early, set only during one

@@ -27,30 +27,10 @@ bool ofFile::open(const fs::path& path, Mode openMode, bool binary) {
     mode = openMode;
     if (filePath.empty()) return false;
 
-    std::ios::openmode flags = binary ? std::ios::binary : std::ios::openmode{};
-    switch (mode) {
-        case Reference:
-            return false;
-        case ReadOnly:
-            // Opening a folder or a device for reading would succeed on some systems
-            // and mislead the caller; only a regular file is read.
-            if (!isFile()) return false;
-            stream.open(filePath, flags | std::ios::in);
-            break;
-        case WriteOnly:
-            stream.open(filePath, flags | std::ios::out | std::ios::trunc);
-            break;
-        case ReadWrite:
-            stream.open(filePath, flags | std::ios::in | std::ios::out);
-            if (!stream.is_open()) {
-                stream.clear();
-                stream.open(filePath, flags | std::ios::in | std::ios::out | std::ios::trunc);
-            }
-            break;
-        case Append:
-            stream.open(filePath, flags | std::ios::out | std::ios::app);
-            break;
-    }
+    // Opening a folder or a device for reading would succeed on some systems and mislead
+    // the caller; only a regular file is read.
+    if (mode != ReadOnly || !isFile()) return false;
+    stream.open(filePath, binary ? std::ios::binary : std::ios::openmode{});
     return stream.is_open();
 }
 
@@ -71,7 +51,6 @@ bool ofFile::isFile() const {
 }
 
 std::string ofFile::getExtension() const { return ofFilePath::getFileExt(filePath); }
-std::string ofFile::getFileName() const { return ofFilePath::getFileName(filePath); }
 
 bool ofDirectory::createDirectory(const fs::path& path, bool bRelativeToData, bool recursive) {
     fs::path folder = resolve(path, bRelativeToData);
@@ -104,7 +83,5 @@ std::string getFileExt(const fs::path& path) {
     auto dot = lastDot(name);
     return dot == std::string::npos ? std::string() : name.substr(dot + 1);
 }
-
-std::string getFileName(const fs::path& path) { return path.filename().string(); }
 
 }  // namespace ofFilePath

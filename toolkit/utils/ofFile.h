@@ -9,11 +9,12 @@
 
 class ofFile {
 public:
-    enum Mode { Reference = 0, ReadOnly = 1, WriteOnly, ReadWrite, Append };
+    // Reference only names the path; ReadOnly also opens it for reading when it is a
+    // regular file. Neither creates anything.
+    enum Mode { Reference = 0, ReadOnly = 1 };
 
     ofFile() = default;
-    // Opens at once in the given mode. Reference and ReadOnly create nothing;
-    // ReadOnly opens only a regular file.
+    // Opens at once in the given mode.
     explicit ofFile(const std::filesystem::path& path, Mode mode = ReadOnly, bool binary = true);
     ofFile(const ofFile&) = delete;
     ofFile& operator=(const ofFile&) = delete;
@@ -34,17 +35,13 @@ public:
     // The text after the last dot of the file name, letter case kept; empty when the
     // name has no dot or ends with one.
     std::string getExtension() const;
-    // The last component of the path.
-    std::string getFileName() const;
     // The path as resolved at open time.
     std::string path() const { return filePath.string(); }
-
-    std::fstream& getStream() { return stream; }
 
 private:
     std::filesystem::path filePath;
     Mode mode = Reference;
-    std::fstream stream;
+    std::ifstream stream;
 };
 
 class ofDirectory {
@@ -57,7 +54,6 @@ public:
 };
 
 namespace ofFilePath {
-// The file-name helpers of ofFile on a bare path, without opening anything.
+// ofFile::getExtension on a bare path, without opening anything.
 std::string getFileExt(const std::filesystem::path& path);
-std::string getFileName(const std::filesystem::path& path);
 }  // namespace ofFilePath

@@ -91,14 +91,7 @@ std::string ofGetDataPathRoot() { return dataRoot(); }
 
 void of::priv::resetDataPathRoot() { dataRoot() = defaultDataRoot(); }
 
-std::string ofToDataPath(const std::string& path, bool makeAbsolute) {
-    fs::path p(path);
-    if (p.is_absolute()) return path;
-    fs::path resolved = fs::path(dataRoot()) / p;
-    if (makeAbsolute) {
-        std::error_code error;
-        fs::path absolute = fs::absolute(resolved, error);
-        if (!error) return absolute.lexically_normal().string();
-    }
-    return resolved.string();
+std::string ofToDataPath(const std::string& path) {
+    if (fs::path(path).is_absolute()) return path;
+    return (fs::path(dataRoot()) / path).string();
 }

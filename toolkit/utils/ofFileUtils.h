@@ -6,7 +6,7 @@
 #include <string>
 
 // The path of a name inside the data folder; absolute paths pass unchanged.
-std::string ofToDataPath(const std::string& path, bool makeAbsolute = false);
+std::string ofToDataPath(const std::string& path);
 // Points the data folder elsewhere (tests use a temporary folder).
 void ofSetDataPathRoot(const std::string& root);
 std::string ofGetDataPathRoot();

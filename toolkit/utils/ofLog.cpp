@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
+#include <memory>
 
 namespace {
 
@@ -57,26 +57,21 @@ of::priv::LogSink* activeSink = nullptr;
 
 of::priv::LogSink& sink() { return activeSink ? *activeSink : consoleSink(); }
 
-// The number writers put their text at `p`, which has room for kNumberRoom characters,
-// and return its end.
+// "%f" as printf writes it in the default rounding mode (to nearest, ties to even), the
+// only one the program uses. std::to_chars in fixed notation with precision 6 gives
+// exactly that for every double; the longest text, that of -DBL_MAX, takes 317
+// characters. It is slow for the "distance" lines, though, so the common case goes first:
+// when value * 10^6 is exact (always so for a value that came from a float), rounding it
+// to a whole number gives the six decimals. The text goes at `p`, which has room for
+// kNumberRoom characters; the return value is its end.
 constexpr size_t kNumberRoom = 330;
 
-template <class Number>
-char* writeInteger(char* p, Number value) {
-    return std::to_chars(p, p + kNumberRoom, value).ptr;
-}
-
-// "%f". std::to_chars in fixed notation with precision 6 gives exactly what printf gives,
-// for every double (the longest, -DBL_MAX, takes 317 characters). It is slow for the
-// "distance" lines, though, so the common case goes first: when value * 10^6 is exact
-// (always so for a value that came from a float), rounding it to a whole number in the
-// current rounding mode, as printf rounds, gives the six decimals.
 char* writeFixed6(char* p, double value) {
     const double scaled = value * 1e6;
     if (std::fabs(scaled) < 0x1p63 && std::fma(value, 1e6, -scaled) == 0.0) {
         uint64_t whole = uint64_t(std::llabs(std::llrint(scaled)));
         if (std::signbit(value)) *p++ = '-';
-        p = writeInteger(p, whole / 1000000u);
+        p = std::to_chars(p, p + kNumberRoom, whole / 1000000u).ptr;
         *p = '.';
         whole %= 1000000u;
         for (int i = 6; i > 0; --i, whole /= 10) p[i] = char('0' + whole % 10);
@@ -85,15 +80,34 @@ char* writeFixed6(char* p, double value) {
     return std::to_chars(p, p + kNumberRoom, value, std::chars_format::fixed, 6).ptr;
 }
 
-void appendPrefix(std::string& line, ofLogLevel level, std::string_view module) {
-    line.push_back('[');
-    line.append(ofGetLogLevelName(level), 7);
-    line.append("] ", 2);
-    if (!module.empty()) {
-        line.append(module);
-        line.append(": ", 2);
-    }
+// A piece of a line: text, or a number in "%f" form written straight into the line.
+struct Fixed6 {
+    double value;
+};
+size_t room(std::string_view text) { return text.size(); }
+size_t room(Fixed6) { return kNumberRoom; }
+char* put(char* p, std::string_view text) {
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
 }
+char* put(char* p, Fixed6 number) { return writeFixed6(p, number.value); }
+
+// Every console line is made here: the prefix, the pieces of the message, the line feed.
+// A line of common length is put together on the stack.
+template <class... Pieces>
+void writeLine(ofLogLevel level, std::string_view module, Pieces... pieces) {
+    const size_t most = 1 + 7 + 2 + (module.empty() ? 0 : module.size() + 2) + (room(pieces) + ... + 0) + 1;
+    char small[512];
+    std::unique_ptr<char[]> large;
+    char* const line = most <= sizeof small ? small : (large.reset(new char[most]), large.get());
+    char* p = put(put(put(line, "["), std::string_view(ofGetLogLevelName(level), 7)), "] ");
+    if (!module.empty()) p = put(put(p, module), ": ");
+    ((p = put(p, pieces)), ...);
+    *p++ = '\n';
+    sink().write(level, std::string_view(line, size_t(p - line)));
+}
+
+bool shown(ofLogLevel level) { return level >= currentLevel && level < OF_LOG_SILENT; }
 
 }  // namespace
 
@@ -112,99 +126,13 @@ void resetLog() {
     currentLevel = OF_LOG_NOTICE;
 }
 
-void formatPrintf(std::string& out, const char* format, va_list args) {
-    // Pieces are gathered in a local block and appended to `out` in one go.
-    char block[1024];
-    char* end = block;
-    auto room = [&](size_t n) {
-        if (size_t(block + sizeof block - end) < n) {
-            out.append(block, size_t(end - block));
-            end = block;
-        }
-    };
-    for (const char* p = format; *p; ++p) {
-        if (*p != '%') {
-            const char* next = std::strchr(p, '%');
-            size_t n = next ? size_t(next - p) : std::strlen(p);
-            if (n > 256) {
-                room(sizeof block);
-                out.append(p, n);
-            } else {
-                room(n);
-                std::memcpy(end, p, n);
-                end += n;
-            }
-            p += n - 1;
-            continue;
-        }
-        room(kNumberRoom);
-        switch (p[1]) {
-        case '%': *end++ = '%'; ++p; continue;
-        case 'd':
-        case 'i': end = writeInteger(end, va_arg(args, int)); ++p; continue;
-        case 'u': end = writeInteger(end, va_arg(args, unsigned)); ++p; continue;
-        case 'f': end = writeFixed6(end, va_arg(args, double)); ++p; continue;
-        case 's': {
-            const char* text = va_arg(args, const char*);
-            room(sizeof block);
-            out.append(text ? text : "(null)");
-            ++p;
-            continue;
-        }
-        default: {
-            // Flags, widths and other conversions: let the C library format the rest.
-            out.append(block, size_t(end - block));
-            end = block;
-            va_list copy;
-            va_copy(copy, args);
-            int n = std::vsnprintf(nullptr, 0, p, copy);
-            va_end(copy);
-            if (n > 0) {
-                size_t start = out.size();
-                out.resize(start + size_t(n) + 1);
-                std::vsnprintf(&out[start], size_t(n) + 1, p, args);
-                out.resize(start + size_t(n));
-            }
-            return;
-        }
-        }
-    }
-    out.append(block, size_t(end - block));
-}
-
 void logMessage(ofLogLevel level, std::string_view module, std::string_view message) {
-    if (level < currentLevel || level >= OF_LOG_SILENT) return;
-    thread_local std::string line;
-    line.clear();
-    appendPrefix(line, level, module);
-    line.append(message);
-    line.push_back('\n');
-    sink().write(level, line);
+    if (shown(level)) writeLine(level, module, message);
 }
 
 void logFixed(ofLogLevel level, std::string_view text, double value) {
-    if (level < currentLevel || level >= OF_LOG_SILENT) return;
-    // On the stack: the prefix, the text, the number and the line feed. A longer text
-    // goes the common way.
-    constexpr size_t kLongestText = 256;
-    if (text.size() > kLongestText) {
-        std::string message(text);
-        char number[kNumberRoom];
-        message.append(number, size_t(writeFixed6(number, value) - number));
-        logMessage(level, {}, message);
-        return;
-    }
-    char line[10 + kLongestText + kNumberRoom + 1];
-    char* p = line;
-    *p++ = '[';
-    std::memcpy(p, ofGetLogLevelName(level), 7);
-    p += 7;
-    *p++ = ']';
-    *p++ = ' ';
-    std::memcpy(p, text.data(), text.size());
-    p = writeFixed6(p + text.size(), value);
-    *p++ = '\n';
-    sink().write(level, std::string_view(line, size_t(p - line)));
+    if (!shown(level)) return;
+    writeLine(level, {}, text, Fixed6{value});
 }
 
 }  // namespace of::priv
@@ -230,7 +158,7 @@ ofLog::ofLog(ofLogLevel level_, const std::string& message) : level(level_), pri
     of::priv::logMessage(level, {}, message);
 }
 ofLog::ofLog(ofLogLevel level_, const char* format, ...) : level(level_), printed(true) {
-    if (level < currentLevel || level >= OF_LOG_SILENT) return;
+    if (!shown(level)) return;
     va_list args;
     // Plain text and one "%f" at its end, as in a full build's "distance" lines, which
     // come by the hundred thousand: no format to parse, no string to pass through.
@@ -242,15 +170,24 @@ ofLog::ofLog(ofLogLevel level_, const char* format, ...) : level(level_), printe
         of::priv::logFixed(level, std::string_view(format, size_t(percent - format)), value);
         return;
     }
-    // Otherwise the whole line is formatted in place.
-    thread_local std::string line;
-    line.clear();
-    appendPrefix(line, level, {});
+    // Any other format is the C library's.
     va_start(args, format);
-    of::priv::formatPrintf(line, format, args);
+    va_list again;
+    va_copy(again, args);
+    char text[256];
+    const int n = std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    line.push_back('\n');
-    sink().write(level, line);
+    if (n < 0) {
+        writeLine(level, {}, std::string_view());  // a conversion the C library refused
+    } else if (size_t(n) < sizeof text) {
+        writeLine(level, {}, std::string_view(text, size_t(n)));
+    } else {
+        std::string longer(size_t(n) + 1, '\0');
+        std::vsnprintf(longer.data(), longer.size(), format, again);
+        longer.pop_back();
+        writeLine(level, {}, longer);
+    }
+    va_end(again);
 }
 ofLog::ofLog(ofLogLevel level_, const std::string& module_, WithModule) : level(level_), module(module_) {}
 ofLog::~ofLog() {

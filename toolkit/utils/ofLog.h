@@ -4,7 +4,6 @@
 // standard error, in the order written. Output is buffered and flushed at the end of
 // every frame and before any error line, so that heavy notice traffic costs little.
 
-#include <cstdarg>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -98,11 +97,9 @@ void resetLog();
 void flushLog();
 // Formats and emits one line; the common path of every ofLog form.
 void logMessage(ofLogLevel level, std::string_view module, std::string_view message);
-// Emits the line of ofLog(level, "<text>%f", value), byte for byte, without parsing a
-// format or passing through a string; the printf form takes this way for that shape.
+// Emits the line of ofLog(level, "<text>%f", value) without parsing a format; the
+// printf form takes this way for that shape. The number is the one printf writes in the
+// default rounding mode, the only one the program uses.
 void logFixed(ofLogLevel level, std::string_view text, double value);
-// printf-style formatting with fast paths for %d, %i, %u, %f, %s and %%;
-// anything else is handed to vsnprintf. Results match the C library exactly.
-void formatPrintf(std::string& out, const char* format, va_list args);
 
 }  // namespace of::priv

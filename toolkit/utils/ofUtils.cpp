@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace {
-const auto startTime = std::chrono::steady_clock::now();
+std::chrono::steady_clock::time_point startTime = std::chrono::steady_clock::now();
 std::optional<uint64_t> millisOverride;
 uint64_t frameNum = 0;
 
@@ -70,4 +70,8 @@ namespace of::priv {
 void incrementFrameNum() { ++frameNum; }
 void resetFrameNum() { frameNum = 0; }
 void setElapsedTimeMillisOverride(std::optional<uint64_t> millis) { millisOverride = millis; }
+void resetClock() {
+    startTime = std::chrono::steady_clock::now();
+    millisOverride.reset();
+}
 }  // namespace of::priv
