@@ -352,6 +352,26 @@ TEST_F(Picture, DecoderMessagesAreVerboseLinesOnly) {
     }
 }
 
+// The reset gives FreeImage back as a fresh process has it: its messages reach no
+// handler until the next picture call starts it again.
+TEST_F(Picture, ResetUndoesFreeImagesStart) {
+    const std::string png = readFile(folder.file(saveNoise(FIF_PNG, "noise.png")));
+    folder.write("cut.png", png.substr(0, png.size() / 2));
+    ofSetLogLevel(OF_LOG_VERBOSE);
+    auto decoderLines = [&] { return log.matching("FreeImage (PNG)").size(); };
+    ofImage image;
+    image.load("cut.png");
+    ASSERT_GT(decoderLines(), 0u);
+
+    of::priv::resetImageLoader();
+    log.clear();
+    Bitmap direct(FreeImage_Load(FIF_PNG, folder.file("cut.png").c_str()));
+    EXPECT_EQ(decoderLines(), 0u);
+    EXPECT_TRUE(image.load("noise.png"));
+    image.load("cut.png");
+    EXPECT_GT(decoderLines(), 0u);
+}
+
 // A small JPEG whose frame header is patched to declare a huge size: decoding it would
 // allocate gigabytes, so it must be refused from its header.
 TEST_F(Picture, HeadersDeclaringTooManyPixelsAreRefusedBeforeDecoding) {

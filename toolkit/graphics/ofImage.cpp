@@ -40,13 +40,15 @@ void onFreeImageMessage(FREE_IMAGE_FORMAT format, const char* message) {
     log << ": " << message;
 }
 
+// Whether this module holds a reference on FreeImage's plugins and has its message
+// handler in place: taken at the first picture call, given back by the toolkit's reset.
+bool freeImageStarted = false;
+
 void initFreeImage() {
-    static const bool initialised = [] {
-        FreeImage_Initialise(FALSE);
-        FreeImage_SetOutputMessage(onFreeImageMessage);
-        return true;
-    }();
-    (void)initialised;
+    if (freeImageStarted) return;
+    FreeImage_Initialise(FALSE);
+    FreeImage_SetOutputMessage(onFreeImageMessage);
+    freeImageStarted = true;
 }
 
 // Pictures are JPEG or PNG, told by the signature at the start of the file's own bytes
@@ -181,6 +183,16 @@ bool decodeFile(const std::string& path, const std::string& fileName, ofPixels& 
 }
 
 }  // namespace
+
+// The shared library takes a reference of its own when it is loaded, so giving ours
+// back never tears the plugins down; a static FreeImage would drop them here and make
+// them again at the next start, which its reference count allows.
+void of::priv::resetImageLoader() {
+    if (!freeImageStarted) return;
+    FreeImage_SetOutputMessage(nullptr);
+    FreeImage_DeInitialise();
+    freeImageStarted = false;
+}
 
 template <class PixelType>
 void ofPixels_<PixelType>::allocate(int newWidth, int newHeight, int newChannels) {

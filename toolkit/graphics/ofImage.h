@@ -74,4 +74,7 @@ using ofImage = ofImage_<unsigned char>;
 namespace of::priv {
 // Pictures whose header declares more pixels than this are refused before decoding.
 constexpr long long kMaxImagePixels = 100'000'000;
+// Undoes FreeImage's start that the first picture call makes (its message handler and
+// this module's reference on its plugins), as before any picture call.
+void resetImageLoader();
 }  // namespace of::priv
