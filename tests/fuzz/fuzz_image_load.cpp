@@ -1,11 +1,13 @@
 // Picture loading through FreeImage on arbitrary bytes, written to a temporary file
 // named .jpg or .png by the first byte, then the cover scale to 200 x 200 and the
-// centred crop that replacing the picture does. A picture that loads has 1, 3 or 4
-// channels and a positive size; one that scales crops to exactly 200 x 200.
+// centred crop that replacing the picture does. Only bytes that begin as a JPEG or a
+// PNG load, whatever the name; a picture that loads has 1, 3 or 4 channels and a
+// positive size; one that scales crops to exactly 200 x 200.
 
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "FuzzSupport.h"
 #include "ofFileUtils.h"
@@ -38,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ofImage image;
     const bool loaded = image.load(name);
     FUZZ_CHECK(loaded == image.isAllocated());
+    const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+    FUZZ_CHECK(!loaded || bytes.rfind("\xFF\xD8", 0) == 0 || bytes.rfind("\x89PNG\r\n\x1A\n", 0) == 0);
     if (!loaded) {
         FUZZ_CHECK(image.getWidth() == 0 && image.getHeight() == 0);
         return 0;

@@ -1,6 +1,7 @@
 // Pictures through FreeImage: every stored layout read back as 8-bit grey, RGB or RGBA
-// top row first, the format taken from the content, the error lines of files that
-// don't decode, the refusal of oversized headers, and resize and crop.
+// top row first, JPEG and PNG told by their content, every other format refused, the
+// error lines of files that don't decode, the refusal of oversized headers, and resize
+// and crop.
 #include <gtest/gtest.h>
 
 #include <FreeImage.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "AppHarness.h"
 #include "TestSupport.h"
 #include "ofImage.h"
 
@@ -25,6 +27,11 @@ using Bitmap = std::unique_ptr<FIBITMAP, BitmapDeleter>;
 
 std::string loadFailure(const std::string& name) {
     return "[ error ] ofImage: loadImage(): couldn't load image from \"" + name + "\"";
+}
+
+// A file of the picture fuzz target's seeds; their first byte only picks the name.
+std::string imageSeed(const std::string& seed) {
+    return readFile(std::string(MESHLING_SOURCE_DIR) + "/tests/fuzz/corpus/fuzz_image_load/" + seed).substr(1);
 }
 
 // Every layout fixture is three cells across and two down, each cell `cell` pixels
@@ -165,11 +172,6 @@ std::vector<Layout> layouts() {
              });
          },
          4, kColours, exact},
-        {"rgb.bmp", FIF_BMP, BMP_DEFAULT, 1,
-         [](int cell) {
-             return makeGrid(FIT_BITMAP, 24, cell, [](BYTE* p, int k) { putColour(p, kColours[k], false); });
-         },
-         3, opaque(kColours), exact},
         // Lossy: large flat cells, sampled at their centres.
         {"rgb.jpg", FIF_JPEG, JPEG_QUALITYSUPERB | JPEG_SUBSAMPLING_444, 16,
          [](int cell) {
@@ -230,47 +232,66 @@ TEST_F(Picture, EveryLayoutReadsBackAsEightBitChannelsTopRowFirst) {
     EXPECT_TRUE(log.lines.empty()) << log.lines.front().text;
 }
 
-TEST_F(Picture, FloatPicturesBecomeEightBit) {
-    Bitmap colour = makeGrid(FIT_RGBF, 96, 1, [](BYTE* p, int k) {
+TEST_F(Picture, JpegAndPngAreToldByTheirContentWhateverTheName) {
+    Bitmap rgb = makeGrid(FIT_BITMAP, 24, 16, [](BYTE* p, int k) { putColour(p, kColours[k], false); });
+    save(rgb.get(), FIF_PNG, "really-png.jpg");
+    save(rgb.get(), FIF_PNG, "png-without-extension");
+    save(rgb.get(), FIF_JPEG, "really-jpeg.png", JPEG_QUALITYSUPERB);
+    save(rgb.get(), FIF_JPEG, "jpeg.dat", JPEG_QUALITYSUPERB);
+    for (const char* name : {"really-png.jpg", "png-without-extension", "really-jpeg.png", "jpeg.dat"}) {
+        ofImage image;
+        EXPECT_TRUE(image.load(name)) << name;
+        EXPECT_EQ(image.getWidth(), 48.0f) << name;
+        EXPECT_EQ(image.getHeight(), 32.0f) << name;
+    }
+    EXPECT_TRUE(log.lines.empty());
+}
+
+// Every other format FreeImage could decode is refused from its first bytes, named as
+// itself or as a JPEG or PNG: no decoder but those two sees the bytes, so none of their
+// faults (a 2^64-byte allocation, 4 GB for a 35-byte GIF, seconds on 22 bytes) is reached.
+TEST_F(Picture, OtherFormatsAreRefusedUndecodedWhateverTheName) {
+    Bitmap rgb = makeGrid(FIT_BITMAP, 24, 1, [](BYTE* p, int k) { putColour(p, kColours[k], false); });
+    Bitmap palette = makeIndexed(8, 1, colourPalette());
+    Bitmap bits = makeIndexed(1, 1, {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}});
+    Bitmap floats = makeGrid(FIT_RGBF, 96, 1, [](BYTE* p, int k) {
         const float v = k % 2 ? 1.0f : 0.0f;
         *reinterpret_cast<FIRGBF*>(p) = FIRGBF{v, v, v};
     });
-    Bitmap grey = makeGrid(FIT_FLOAT, 32, 1, [](BYTE* p, int k) { *reinterpret_cast<float*>(p) = k % 2 ? 1.0f : 0.0f; });
     const struct {
-        const char* file;
+        FREE_IMAGE_FORMAT format;
         FIBITMAP* bitmap;
-        int channels;
-    } cases[] = {{"colour.pfm", colour.get(), 3}, {"grey.pfm", grey.get(), 1}};
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        save(c.bitmap, FIF_PFM, c.file);
-        ofImage image;
-        ASSERT_TRUE(image.load(c.file));
-        EXPECT_EQ(image.getPixels().getNumChannels(), c.channels);
-        // Cells 0 and 1 hold 0 and 1: dark then bright, in that order along the top row.
-        EXPECT_LT(image.getColor(0, 0).r, image.getColor(1, 0).r);
-        EXPECT_LT(image.getColor(2, 0).r, image.getColor(1, 0).r);
+        std::vector<std::string> names;
+    } saved[] = {
+        {FIF_BMP, rgb.get(), {"rgb.bmp", "bmp.png", "bmp.jpg"}},
+        {FIF_TARGA, rgb.get(), {"rgb.tga", "tga.jpg"}},
+        {FIF_TIFF, rgb.get(), {"rgb.tif", "tif.png"}},
+        {FIF_GIF, palette.get(), {"palette.gif", "gif.jpg"}},
+        {FIF_PFM, floats.get(), {"colour.pfm", "pfm.png"}},
+        // WBMP has no signature: only its extension would name it.
+        {FIF_WBMP, bits.get(), {"bits.wbmp", "wbmp.jpg"}},
+    };
+    save(rgb.get(), FIF_PNG, "before.png");
+    std::vector<std::string> names;
+    for (auto& format : saved)
+        for (const std::string& name : format.names) names.push_back(save(format.bitmap, format.format, name));
+    for (const auto& [name, seed] : {std::pair{"targa.jpg", "targa_alloc_2e64_crash_named_jpg"},
+                                     std::pair{"huge.jpg", "gif_65535x65535_4gb_decode_named_jpg"},
+                                     std::pair{"slow.jpg", "targa_rle_10000x10000_17s_decode_named_jpg"}}) {
+        folder.write(name, imageSeed(seed));
+        names.push_back(name);
     }
-}
 
-TEST_F(Picture, FormatComesFromTheContentAndFromTheNameOnlyWhenContentTellsNothing) {
-    Bitmap rgb = makeGrid(FIT_BITMAP, 24, 1, [](BYTE* p, int k) { putColour(p, kColours[k], false); });
-    Bitmap bits = makeIndexed(1, 1, {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}});
-    save(rgb.get(), FIF_PNG, "really-png.jpg");
-    save(rgb.get(), FIF_BMP, "really-bmp.png");
-    // WBMP has no signature: only its extension names it.
-    save(bits.get(), FIF_WBMP, "bits.wbmp");
-    save(bits.get(), FIF_WBMP, "bits.dat");
-    for (const char* name : {"really-png.jpg", "really-bmp.png", "bits.wbmp"}) {
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
         ofImage image;
-        EXPECT_TRUE(image.load(name)) << name;
-        EXPECT_EQ(image.getWidth(), 3.0f) << name;
-        EXPECT_EQ(image.getHeight(), 2.0f) << name;
+        ASSERT_TRUE(image.load("before.png"));
+        log.clear();
+        EXPECT_FALSE(image.load(name));
+        EXPECT_EQ(log.texts(), std::vector<std::string>{loadFailure(name)});
+        EXPECT_FALSE(image.isAllocated());
+        EXPECT_EQ(image.getWidth(), 0.0f);
     }
-    EXPECT_TRUE(log.lines.empty());
-    ofImage image;
-    EXPECT_FALSE(image.load("bits.dat"));
-    EXPECT_EQ(log.texts(), std::vector<std::string>{loadFailure("bits.dat")});
 }
 
 TEST_F(Picture, FilesThatDontDecodeLeaveAnEmptyPictureAndOneErrorLine) {
@@ -329,6 +350,26 @@ TEST_F(Picture, DecoderMessagesAreVerboseLinesOnly) {
         EXPECT_EQ(log.lines[i].level, OF_LOG_VERBOSE);
         EXPECT_EQ(log.lines[i].text.rfind("[verbose] ofImage: FreeImage (PNG): ", 0), 0u) << log.lines[i].text;
     }
+}
+
+// The reset gives FreeImage back as a fresh process has it: its messages reach no
+// handler until the next picture call starts it again.
+TEST_F(Picture, ResetUndoesFreeImagesStart) {
+    const std::string png = readFile(folder.file(saveNoise(FIF_PNG, "noise.png")));
+    folder.write("cut.png", png.substr(0, png.size() / 2));
+    ofSetLogLevel(OF_LOG_VERBOSE);
+    auto decoderLines = [&] { return log.matching("FreeImage (PNG)").size(); };
+    ofImage image;
+    image.load("cut.png");
+    ASSERT_GT(decoderLines(), 0u);
+
+    of::priv::resetImageLoader();
+    log.clear();
+    Bitmap direct(FreeImage_Load(FIF_PNG, folder.file("cut.png").c_str()));
+    EXPECT_EQ(decoderLines(), 0u);
+    EXPECT_TRUE(image.load("noise.png"));
+    image.load("cut.png");
+    EXPECT_GT(decoderLines(), 0u);
 }
 
 // A small JPEG whose frame header is patched to declare a huge size: decoding it would
@@ -502,6 +543,29 @@ TEST_F(Picture, CropKeepsGreyAndAlphaAndLeavesAnEmptyPictureEmpty) {
     empty.crop(0, 0, 200, 200);
     EXPECT_FALSE(empty.isAllocated());
     EXPECT_TRUE(log.lines.empty());
+}
+
+// A start-up picture of another format ends as a missing one does: the load's line,
+// the two lines of the stretch of an empty picture, and a run with an empty sculpture.
+TEST(StartUpPicture, OfAnotherFormatStartsWithAnEmptySculpture) {
+    for (const char* seed : {"targa_alloc_2e64_crash_named_jpg", "gif_65535x65535_4gb_decode_named_jpg",
+                             "targa_rle_10000x10000_17s_decode_named_jpg", "other_format_bmp_named_jpg",
+                             "other_format_tif_named_jpg"}) {
+        SCOPED_TRACE(seed);
+        LogCapture log;
+        AppHarness run(false, [&](const TempDir& data) { data.write("colour-grid.jpg", imageSeed(seed)); });
+        run.frame();
+        EXPECT_EQ(log.texts(), (std::vector<std::string>{
+                                   "[notice ] 1000 : 1000",
+                                   "[notice ] 1000 : 1000",
+                                   loadFailure("colour-grid.jpg"),
+                                   "[ error ] ofImage: getBmpFromPixels(): unable to get FIBITMAP from ofPixels",
+                                   "[ error ] ofImage: putBmpIntoPixels(): unable to set ofPixels from FIBITMAP",
+                                   "[notice ] Changed summit: 0, 0, 0",
+                               }));
+        EXPECT_EQ(run.app().imageWidth, 0);
+        EXPECT_EQ(run.app().mesh.getNumVertices(), 0u);
+    }
 }
 
 // The committed start-up picture, stretched as start-up stretches it: patches pass the

@@ -27,6 +27,11 @@ void writePicture(const std::string& path, int width, int height, FREE_IMAGE_FOR
     FreeImage_Unload(bitmap);
 }
 
+// A file of the picture fuzz target's seeds; their first byte only picks the name.
+std::string imageSeed(const std::string& seed) {
+    return readFile(std::string(MESHLING_SOURCE_DIR) + "/tests/fuzz/corpus/fuzz_image_load/" + seed).substr(1);
+}
+
 ofFileDialogResult chosen(const std::string& path) {
     ofFileDialogResult result;
     result.filePath = path;
@@ -119,7 +124,14 @@ TEST_F(PictureReplacement, AFileThatFailsKeepsThePictureAndTheSculpture) {
     struct Case {
         const char* name;
         std::string bytes;
-    } cases[] = {{"notes.png", "just some text\n"}, {"empty.jpg", ""}, {"cut.png", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"}};
+    } cases[] = {{"notes.png", "just some text\n"},
+                 {"empty.jpg", ""},
+                 {"cut.png", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"},
+                 // Decodable by FreeImage, but neither JPEG nor PNG.
+                 {"targa.jpg", imageSeed("targa_alloc_2e64_crash_named_jpg")},
+                 {"huge.jpg", imageSeed("gif_65535x65535_4gb_decode_named_jpg")},
+                 {"slow.png", imageSeed("targa_rle_10000x10000_17s_decode_named_jpg")},
+                 {"bitmap.png", imageSeed("other_format_bmp_named_jpg")}};
     for (auto& c : cases) {
         pictures.write(c.name, c.bytes);
         log.clear();

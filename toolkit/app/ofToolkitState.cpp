@@ -2,6 +2,7 @@
 
 #include "ofEvents.h"
 #include "ofFileUtils.h"
+#include "ofImage.h"
 #include "ofLog.h"
 #include "ofMainLoop.h"
 #include "ofRenderer.h"
@@ -19,4 +20,5 @@ void of::priv::resetToolkitState() {
     resetClock();
     resetFrameNum();
     resetDataPathRoot();
+    resetImageLoader();
 }

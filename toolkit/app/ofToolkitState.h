@@ -10,7 +10,9 @@
 //             the data folder                                          (ofFileUtils.cpp)
 //   gl        the current renderer                                     (ofRenderer.cpp)
 //   graphics  the flag of a JPEG that ended early, set only during one
-//             picture load                                             (ofImage.cpp)
+//             picture load; FreeImage's start (its message handler and
+//             a reference on its plugins), made at the first picture
+//             call                                                     (ofImage.cpp)
 //   app       the frame loop with its windows, the window factory and
 //             the pending termination signal                           (ofMainLoop.cpp)
 //             the count of live GLFW windows, which starts and ends GLFW

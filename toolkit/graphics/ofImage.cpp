@@ -40,20 +40,26 @@ void onFreeImageMessage(FREE_IMAGE_FORMAT format, const char* message) {
     log << ": " << message;
 }
 
+// Whether this module holds a reference on FreeImage's plugins and has its message
+// handler in place: taken at the first picture call, given back by the toolkit's reset.
+bool freeImageStarted = false;
+
 void initFreeImage() {
-    static const bool initialised = [] {
-        FreeImage_Initialise(FALSE);
-        FreeImage_SetOutputMessage(onFreeImageMessage);
-        return true;
-    }();
-    (void)initialised;
+    if (freeImageStarted) return;
+    FreeImage_Initialise(FALSE);
+    FreeImage_SetOutputMessage(onFreeImageMessage);
+    freeImageStarted = true;
 }
 
-// Content first; the name only when the content is no format FreeImage knows.
+// Pictures are JPEG or PNG, told by the signature at the start of the file's own bytes
+// and never by its name. Everything else gives FIF_UNKNOWN, so that none of the other
+// decoders FreeImage carries sees outside bytes: some answer a few bytes with an
+// allocation of gigabytes or seconds of work. Only the JPEG and PNG signature checks
+// read the file, and no file carries both signatures.
 FREE_IMAGE_FORMAT formatOf(const std::string& path) {
-    FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
-    if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
-    return format;
+    for (FREE_IMAGE_FORMAT format : {FIF_JPEG, FIF_PNG})
+        if (FreeImage_Validate(format, path.c_str())) return format;
+    return FIF_UNKNOWN;
 }
 
 bool hasGreyPalette(FIBITMAP* bitmap) {
@@ -65,27 +71,17 @@ bool hasGreyPalette(FIBITMAP* bitmap) {
     return true;
 }
 
-// Brings any decoded picture to 8 bits per channel: 8-bit grey, 24-bit RGB or 32-bit
-// RGBA. Returns nothing when FreeImage has no conversion for it.
+// Brings a decoded JPEG or PNG to 8 bits per channel: 8-bit grey, 24-bit RGB or 32-bit
+// RGBA. Returns nothing for a sample type neither decoder gives.
 Bitmap toEightBitLayout(FIBITMAP* source) {
     switch (FreeImage_GetImageType(source)) {
     case FIT_BITMAP: break;
-    // The 16-bit converters keep the high byte; a linear rescale to FIT_BITMAP would
-    // stretch the picture's own range to 0..255 instead.
+    // PNG's 16-bit samples. The 16-bit converters keep the high byte; a linear rescale
+    // to FIT_BITMAP would stretch the picture's own range to 0..255 instead.
     case FIT_UINT16: return Bitmap(FreeImage_ConvertTo8Bits(source));
     case FIT_RGB16: return Bitmap(FreeImage_ConvertTo24Bits(source));
     case FIT_RGBA16: return Bitmap(FreeImage_ConvertTo32Bits(source));
-    case FIT_RGBF: return Bitmap(FreeImage_ToneMapping(source, FITMO_DRAGO03));
-    case FIT_RGBAF: {
-        Bitmap rgb(FreeImage_ConvertToRGBF(source));
-        return rgb ? Bitmap(FreeImage_ToneMapping(rgb.get(), FITMO_DRAGO03)) : Bitmap();
-    }
-    default: {
-        // Grey of other sample types (float, double, 32-bit ints): their range is
-        // unknown, so it is scaled linearly onto 0..255.
-        Bitmap grey(FreeImage_ConvertToType(source, FIT_BITMAP, TRUE));
-        return grey ? toEightBitLayout(grey.get()) : Bitmap();
-    }
+    default: return Bitmap();
     }
 
     const unsigned bitsPerPixel = FreeImage_GetBPP(source);
@@ -158,11 +154,10 @@ Bitmap bitmapFromPixels(const ofPixels& pixels) {
 
 bool decodeFile(const std::string& path, const std::string& fileName, ofPixels& pixels) {
     const FREE_IMAGE_FORMAT format = formatOf(path);
-    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return false;
+    if (format == FIF_UNKNOWN) return false;
 
     // The header alone first: a few hundred bytes can declare a picture whose pixels
-    // would take gigabytes and minutes to decode. Plugins that can't stop at the
-    // header hand back the whole picture, which is then used as it is.
+    // would take gigabytes and minutes to decode.
     Bitmap bitmap(FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS));
     if (!bitmap) return false;
     const long long width = FreeImage_GetWidth(bitmap.get());
@@ -188,6 +183,16 @@ bool decodeFile(const std::string& path, const std::string& fileName, ofPixels& 
 }
 
 }  // namespace
+
+// The shared library takes a reference of its own when it is loaded, so giving ours
+// back never tears the plugins down; a static FreeImage would drop them here and make
+// them again at the next start, which its reference count allows.
+void of::priv::resetImageLoader() {
+    if (!freeImageStarted) return;
+    FreeImage_SetOutputMessage(nullptr);
+    FreeImage_DeInitialise();
+    freeImageStarted = false;
+}
 
 template <class PixelType>
 void ofPixels_<PixelType>::allocate(int newWidth, int newHeight, int newChannels) {

@@ -1,6 +1,6 @@
 #pragma once
 // Pictures of 8-bit pixels, top row first: one grey channel, RGB or RGBA, as decoded.
-// Decoding and rescaling go through FreeImage; cropping copies rows.
+// Decoding (JPEG and PNG only) and rescaling go through FreeImage; cropping copies rows.
 
 #include <string>
 #include <vector>
@@ -44,9 +44,9 @@ using ofPixels = ofPixels_<unsigned char>;
 template <class PixelType>
 class ofImage_ {
 public:
-    // Decodes the file (a relative name resolves in the data folder), recognising the
-    // format by content and by extension when the content tells nothing. On failure
-    // the picture is empty and an error line names the file.
+    // Decodes the file (a relative name resolves in the data folder) when its content
+    // is JPEG or PNG, whatever its name; any other content is refused undecoded. On
+    // failure the picture is empty and an error line names the file.
     bool load(const std::string& fileName);
     // Rescales to exactly width x height with the bicubic filter; nothing happens when
     // the picture already has that size.
@@ -74,4 +74,7 @@ using ofImage = ofImage_<unsigned char>;
 namespace of::priv {
 // Pictures whose header declares more pixels than this are refused before decoding.
 constexpr long long kMaxImagePixels = 100'000'000;
+// Undoes FreeImage's start that the first picture call makes (its message handler and
+// this module's reference on its plugins), as before any picture call.
+void resetImageLoader();
 }  // namespace of::priv
