@@ -16,18 +16,57 @@ void setCurrentRenderer(std::shared_ptr<ofBaseRenderer> renderer) {
 std::shared_ptr<ofBaseRenderer> getCurrentRendererPtr() { return current(); }
 }  // namespace of::priv
 
-void ofRecordingRenderer::startRender(int width, int height) {
-    commands.clear();
+void ofBaseRenderer::startRender(int width, int height) {
     view.startFrame(width, height);
+    stateChanged(Viewport | Projection | ModelView);
+    clearFrame();
+}
+
+void ofBaseRenderer::viewport(const ofRectangle& rect) {
+    view.setViewport(rect);
+    stateChanged(Viewport);
+}
+
+void ofBaseRenderer::setupScreen() {
+    view.setupScreen();
+    stateChanged(Projection | ModelView);
+}
+
+void ofBaseRenderer::popView() {
+    if (view.popView()) stateChanged(Viewport | Projection | ModelView);
+}
+
+void ofBaseRenderer::setProjectionMatrix(const glm::mat4& projection) {
+    view.setProjection(projection);
+    stateChanged(Projection);
+}
+
+void ofBaseRenderer::setModelViewMatrix(const glm::mat4& modelView) {
+    view.setModelView(modelView);
+    stateChanged(ModelView);
+}
+
+void ofBaseRenderer::popMatrix() {
+    if (view.popMatrix()) stateChanged(ModelView);
+}
+
+void ofBaseRenderer::translate(float x, float y, float z) {
+    view.translate(x, y, z);
+    stateChanged(ModelView);
+}
+
+void ofBaseRenderer::setDepthMask(bool enabled) {
+    depthMask = enabled;
+    stateChanged(DepthMask);
 }
 
 ofRecordingRenderer::Command& ofRecordingRenderer::record(Command::Kind kind) {
     commands.emplace_back();
     Command& c = commands.back();
     c.kind = kind;
-    c.projection = view.getProjection();
-    c.modelView = view.getModelView();
-    c.depthMask = depthMask;
+    c.projection = getProjectionMatrix();
+    c.modelView = getModelViewMatrix();
+    c.depthMask = getDepthMask();
     return c;
 }
 

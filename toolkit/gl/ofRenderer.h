@@ -21,29 +21,31 @@ public:
 
     // Frame: the window's viewport, window coordinates (origin top left, y down, one
     // unit per pixel), cleared to the background colour.
-    virtual void startRender(int width, int height) = 0;
-    virtual void finishRender() = 0;
+    void startRender(int width, int height);
+    // Whatever is still pushed is dropped.
+    void finishRender() { view.finishFrame(); }
 
-    // The viewport in window pixels, y down.
-    virtual ofRectangle getCurrentViewport() const = 0;
-    virtual void viewport(const ofRectangle& rect) = 0;
+    // The viewport in window pixels, y down. A zero rectangle stands for the whole window.
+    ofRectangle getCurrentViewport() const { return view.getViewport(); }
+    void viewport(const ofRectangle& rect);
     // Window coordinates for the current viewport.
-    virtual void setupScreen() = 0;
+    void setupScreen();
     // Saves and restores viewport, projection and model-view together.
-    virtual void pushView() = 0;
-    virtual void popView() = 0;
-    virtual void setProjectionMatrix(const glm::mat4& projection) = 0;
-    virtual void setModelViewMatrix(const glm::mat4& modelView) = 0;
-    virtual glm::mat4 getProjectionMatrix() const = 0;
-    virtual glm::mat4 getModelViewMatrix() const = 0;
+    void pushView() { view.pushView(); }
+    void popView();
+    void setProjectionMatrix(const glm::mat4& projection);
+    void setModelViewMatrix(const glm::mat4& modelView);
+    glm::mat4 getProjectionMatrix() const { return view.getProjection(); }
+    glm::mat4 getModelViewMatrix() const { return view.getModelView(); }
 
     // The model-view stack.
-    virtual void pushMatrix() = 0;
-    virtual void popMatrix() = 0;
-    virtual void translate(float x, float y, float z) = 0;
+    void pushMatrix() { view.pushMatrix(); }
+    void popMatrix();
+    void translate(float x, float y, float z);
 
-    virtual bool getDepthMask() const = 0;
-    virtual void setDepthMask(bool enabled) = 0;
+    // Whether drawing writes the depth buffer.
+    bool getDepthMask() const { return depthMask; }
+    void setDepthMask(bool enabled);
 
     // One draw call from client arrays. Colours may be null, else there is one per vertex;
     // indices are used when numIndices is above 0, and each is below numVertices. The
@@ -58,6 +60,23 @@ public:
     virtual void drawString(const std::string& text, float x, float y, const ofColor& color) = 0;
     // The advance of the text in pixels.
     virtual float getStringWidth(const std::string& text) const = 0;
+
+protected:
+    // The parts of the state that a change touched.
+    enum StatePart : unsigned { Viewport = 1u, Projection = 2u, ModelView = 4u, DepthMask = 8u };
+    // Called after every change of the view or of the depth-write switch, with the parts
+    // that changed; a renderer that keeps a copy elsewhere (the GL renderer, in GL)
+    // loads them there. A push changes nothing and calls nothing.
+    virtual void stateChanged(unsigned /*parts*/) {}
+    // Called by startRender once the frame's view is set and loaded: the clear.
+    virtual void clearFrame() {}
+    // The size of the window before the first frame, all of it the viewport.
+    void setWindow(int width, int height) { view.setWindow(width, height); }
+    const ofViewState& viewState() const { return view; }
+
+private:
+    ofViewState view;
+    bool depthMask = true;
 };
 
 ofBaseRenderer& ofGetCurrentRenderer();
@@ -76,7 +95,7 @@ void startFontLookup();
 }  // namespace of::priv
 
 // Keeps what is drawn as a list of commands, each with the view it was drawn in; the view
-// is kept by the same class as the GL renderer's.
+// is kept by the base class, as the GL renderer's is.
 class ofRecordingRenderer : public ofBaseRenderer {
 public:
     struct Command {
@@ -93,22 +112,6 @@ public:
         bool depthMask = true;
     };
 
-    void startRender(int width, int height) override;
-    void finishRender() override { view.finishFrame(); }
-    ofRectangle getCurrentViewport() const override { return view.getViewport(); }
-    void viewport(const ofRectangle& rect) override { view.setViewport(rect); }
-    void setupScreen() override { view.setupScreen(); }
-    void pushView() override { view.pushView(); }
-    void popView() override { view.popView(); }
-    void setProjectionMatrix(const glm::mat4& projection) override { view.setProjection(projection); }
-    void setModelViewMatrix(const glm::mat4& modelView) override { view.setModelView(modelView); }
-    glm::mat4 getProjectionMatrix() const override { return view.getProjection(); }
-    glm::mat4 getModelViewMatrix() const override { return view.getModelView(); }
-    void pushMatrix() override { view.pushMatrix(); }
-    void popMatrix() override { view.popMatrix(); }
-    void translate(float x, float y, float z) override { view.translate(x, y, z); }
-    bool getDepthMask() const override { return depthMask; }
-    void setDepthMask(bool enabled) override { depthMask = enabled; }
     void draw(ofPrimitiveMode mode, const ofVec3f* vertices, size_t numVertices, const ofFloatColor* colors,
               const ofIndexType* indices, size_t numIndices) override;
     void drawRectangle(const ofRectangle& rect, const ofColor& color) override;
@@ -119,8 +122,9 @@ public:
 
     std::vector<Command> commands;  // cleared at every startRender
 
+protected:
+    void clearFrame() override { commands.clear(); }
+
 private:
     Command& record(Command::Kind kind);
-    ofViewState view;
-    bool depthMask = true;
 };
