@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "RecordingRenderer.h"
 #include "ofMainLoop.h"
 
 AppHarness::AppHarness(bool withStartupPicture, std::function<void(const TempDir&)> prepare) {
@@ -10,6 +11,7 @@ AppHarness::AppHarness(bool withStartupPicture, std::function<void(const TempDir
                                    dataFolder.path() / "colour-grid.jpg");
     if (prepare) prepare(dataFolder);
     of::priv::setWindowFactory(of::priv::makeNoWindow);
+    of::priv::setCurrentRenderer(std::make_shared<ofRecordingRenderer>());
     of::priv::resetMainLoop();
     of::priv::resetFrameNum();
     ofSetupOpenGL(1024, 768, OF_WINDOW);

@@ -7,6 +7,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "RecordingRenderer.h"
 #include "ofGraphics.h"
 #include "ofRenderer.h"
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "AppHarness.h"
+#include "RecordingRenderer.h"
 #include "ofEasyCam.h"
 #include "ofEvents.h"
 #include "ofMainLoop.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AppPanel.h"
+#include "RecordingRenderer.h"
 #include "TestSupport.h"
 #include "ofEvents.h"
 #include "ofRenderer.h"
@@ -54,6 +55,7 @@ struct Behind {
 class Rig {
 public:
     Rig() {
+        of::priv::setCurrentRenderer(std::make_shared<ofRecordingRenderer>());
         appPanel::setUp(gui, color, distance);
 
         color.addListener(this, &Rig::colorChanged, OF_EVENT_ORDER_AFTER_APP);

@@ -1,8 +1,18 @@
 #include "ofRenderer.h"
 
 namespace {
+// Keeps the view, so that code which reads it (the camera, the gradient) still runs.
+class ofNullRenderer : public ofBaseRenderer {
+public:
+    void draw(ofPrimitiveMode, const ofVec3f*, size_t, const ofFloatColor*, const ofIndexType*, size_t) override {}
+    void drawRectangle(const ofRectangle&, const ofColor&) override {}
+    void drawTriangle(const ofVec3f&, const ofVec3f&, const ofVec3f&, const ofColor&) override {}
+    void drawString(const std::string&, float, float, const ofColor&) override {}
+    float getStringWidth(const std::string&) const override { return 0.0f; }
+};
+
 std::shared_ptr<ofBaseRenderer>& current() {
-    static std::shared_ptr<ofBaseRenderer> renderer = std::make_shared<ofRecordingRenderer>();
+    static std::shared_ptr<ofBaseRenderer> renderer = std::make_shared<ofNullRenderer>();
     return renderer;
 }
 }  // namespace
@@ -11,7 +21,7 @@ ofBaseRenderer& ofGetCurrentRenderer() { return *current(); }
 
 namespace of::priv {
 void setCurrentRenderer(std::shared_ptr<ofBaseRenderer> renderer) {
-    current() = renderer ? std::move(renderer) : std::make_shared<ofRecordingRenderer>();
+    current() = renderer ? std::move(renderer) : std::make_shared<ofNullRenderer>();
 }
 std::shared_ptr<ofBaseRenderer> getCurrentRendererPtr() { return current(); }
 }  // namespace of::priv
@@ -58,42 +68,4 @@ void ofBaseRenderer::translate(float x, float y, float z) {
 void ofBaseRenderer::setDepthMask(bool enabled) {
     depthMask = enabled;
     stateChanged(DepthMask);
-}
-
-ofRecordingRenderer::Command& ofRecordingRenderer::record(Command::Kind kind) {
-    commands.emplace_back();
-    Command& c = commands.back();
-    c.kind = kind;
-    c.projection = getProjectionMatrix();
-    c.modelView = getModelViewMatrix();
-    c.depthMask = getDepthMask();
-    return c;
-}
-
-void ofRecordingRenderer::draw(ofPrimitiveMode mode, const ofVec3f* vertices, size_t numVertices,
-                               const ofFloatColor* colors, const ofIndexType* indices, size_t numIndices) {
-    Command& c = record(Command::Draw);
-    c.mode = mode;
-    c.vertices.assign(vertices, vertices + numVertices);
-    if (colors) c.colors.assign(colors, colors + numVertices);
-    if (indices && numIndices) c.indices.assign(indices, indices + numIndices);
-}
-
-void ofRecordingRenderer::drawRectangle(const ofRectangle& rect, const ofColor& color) {
-    Command& c = record(Command::Rectangle);
-    c.rect = rect;
-    c.color = color;
-}
-
-void ofRecordingRenderer::drawTriangle(const ofVec3f& a, const ofVec3f& b, const ofVec3f& c_, const ofColor& color) {
-    Command& c = record(Command::Triangle);
-    c.vertices = {a, b, c_};
-    c.color = color;
-}
-
-void ofRecordingRenderer::drawString(const std::string& text, float x, float y, const ofColor& color) {
-    Command& c = record(Command::String);
-    c.text = text;
-    c.rect = ofRectangle(x, y, getStringWidth(text), 0);
-    c.color = color;
 }

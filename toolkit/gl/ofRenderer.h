@@ -1,12 +1,10 @@
 #pragma once
 // The renderer: the only way toolkit code draws. The GL renderer turns these calls
-// into OpenGL; the recording renderer keeps them as a list, so that code which draws
-// runs and is tested without a display.
+// into OpenGL; until a window installs it, the current renderer is one that draws
+// nothing. The tests' recording renderer (tests/support) keeps the calls as a list.
 
 #include <memory>
 #include <string>
-#include <vector>
-
 #include <glm/mat4x4.hpp>
 
 #include "ofColor.h"
@@ -79,9 +77,12 @@ private:
     bool depthMask = true;
 };
 
+// The current renderer; before a window gives its own, and after it goes, one that keeps
+// the view but draws nothing and measures all text as 0 pixels wide.
 ofBaseRenderer& ofGetCurrentRenderer();
 
 namespace of::priv {
+// Null puts back the renderer that draws nothing.
 void setCurrentRenderer(std::shared_ptr<ofBaseRenderer> renderer);
 std::shared_ptr<ofBaseRenderer> getCurrentRendererPtr();
 // The GL renderer for the current GL context, GLEW started for it; a failure to start
@@ -93,38 +94,3 @@ std::shared_ptr<ofBaseRenderer> makeGLRenderer(const std::string& setupModule);
 // the font itself.
 void startFontLookup();
 }  // namespace of::priv
-
-// Keeps what is drawn as a list of commands, each with the view it was drawn in; the view
-// is kept by the base class, as the GL renderer's is.
-class ofRecordingRenderer : public ofBaseRenderer {
-public:
-    struct Command {
-        enum Kind { Draw, Rectangle, Triangle, String } kind;
-        ofPrimitiveMode mode = OF_PRIMITIVE_TRIANGLES;
-        std::vector<ofVec3f> vertices;
-        std::vector<ofFloatColor> colors;
-        std::vector<ofIndexType> indices;
-        ofRectangle rect;
-        ofColor color;
-        std::string text;
-        glm::mat4 projection{1.0f};
-        glm::mat4 modelView{1.0f};
-        bool depthMask = true;
-    };
-
-    void draw(ofPrimitiveMode mode, const ofVec3f* vertices, size_t numVertices, const ofFloatColor* colors,
-              const ofIndexType* indices, size_t numIndices) override;
-    void drawRectangle(const ofRectangle& rect, const ofColor& color) override;
-    void drawTriangle(const ofVec3f& a, const ofVec3f& b, const ofVec3f& c, const ofColor& color) override;
-    void drawString(const std::string& text, float x, float y, const ofColor& color) override;
-    // A fixed advance of 8 pixels per byte, like a monospaced font.
-    float getStringWidth(const std::string& text) const override { return 8.0f * float(text.size()); }
-
-    std::vector<Command> commands;  // cleared at every startRender
-
-protected:
-    void clearFrame() override { commands.clear(); }
-
-private:
-    Command& record(Command::Kind kind);
-};
