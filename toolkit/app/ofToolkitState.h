@@ -8,7 +8,7 @@
 //   utils     the log level, the log sink and the console buffer       (ofLog.cpp)
 //             the clock override and the frame number                  (ofUtils.cpp)
 //             the data folder                                          (ofFileUtils.cpp)
-//   gl        the current renderer                                     (ofRenderer.cpp)
+//   renderer  the current renderer                                     (ofRenderer.cpp)
 //   graphics  the flag of a JPEG that ended early, set only during one
 //             picture load                                             (ofImage.cpp)
 //   app       the frame loop with its windows, the window factory and

@@ -303,10 +303,6 @@ void ofGLRenderer::drawString(const std::string& text, float x, float y, const o
 }
 
 namespace of::priv {
-std::shared_ptr<ofBaseRenderer> makeGLRenderer(const std::string& setupModule) {
-    return std::make_shared<ofGLRenderer>(setupModule);
-}
-
 void startFontLookup() {
     std::future<std::string>& lookup = pendingFontLookup();
     if (!lookup.valid()) lookup = std::async(std::launch::async, findFontFile);

@@ -61,6 +61,11 @@ private:
 };
 
 namespace of::priv {
+// Starts looking up the renderer's font in the background (fontconfig reads its whole
+// configuration first), so that the lookup runs while the window and its context are
+// being made; the next GL renderer takes the answer. Without it the renderer looks up
+// the font itself.
+void startFontLookup();
 // The current read buffer of `width` x `height` pixels as RGBA bytes, top row first.
 std::vector<unsigned char> readFramebuffer(int width, int height);
 // Reads one RGBA pixel, in window coordinates (y down), into out[0..3].

@@ -1,10 +1,12 @@
 #pragma once
-// The renderer: the only way toolkit code draws. The GL renderer turns these calls
-// into OpenGL; until a window installs it, the current renderer is one that draws
-// nothing. The tests' recording renderer (tests/support) keeps the calls as a list.
+// The renderer: the only way toolkit code draws. The GL renderer (toolkit/gl, which only
+// the app module links) turns these calls into OpenGL; until a window installs it, the
+// current renderer is one that draws nothing. The tests' recording renderer
+// (tests/support) keeps the calls as a list.
 
 #include <memory>
 #include <string>
+
 #include <glm/mat4x4.hpp>
 
 #include "ofColor.h"
@@ -85,12 +87,4 @@ namespace of::priv {
 // Null puts back the renderer that draws nothing.
 void setCurrentRenderer(std::shared_ptr<ofBaseRenderer> renderer);
 std::shared_ptr<ofBaseRenderer> getCurrentRendererPtr();
-// The GL renderer for the current GL context, GLEW started for it; a failure to start
-// GLEW is logged under `setupModule`.
-std::shared_ptr<ofBaseRenderer> makeGLRenderer(const std::string& setupModule);
-// Starts looking up the renderer's font in the background (fontconfig reads its whole
-// configuration first), so that the lookup runs while the window and its context are
-// being made; the next GL renderer takes the answer. Without it the renderer looks up
-// the font itself.
-void startFontLookup();
 }  // namespace of::priv
