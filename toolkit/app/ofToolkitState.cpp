@@ -2,6 +2,7 @@
 
 #include "ofEvents.h"
 #include "ofFileUtils.h"
+#include "ofGLRenderer.h"
 #include "ofLog.h"
 #include "ofMainLoop.h"
 #include "ofRenderer.h"
@@ -15,6 +16,7 @@ void of::priv::resetToolkitState() {
     clearPendingSignal();
     resetEvents();
     setCurrentRenderer(nullptr);
+    resetFontLookup();
     resetLog();
     setElapsedTimeMillisOverride(std::nullopt);
     resetFrameNum();

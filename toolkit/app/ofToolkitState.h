@@ -9,6 +9,11 @@
 //             the clock override and the frame number                  (ofUtils.cpp)
 //             the data folder                                          (ofFileUtils.cpp)
 //   renderer  the current renderer                                     (ofRenderer.cpp)
+//   gl        the pending font lookup, started by the GLFW window and
+//             taken by the next GL renderer                            (ofGLRenderer.cpp)
+//             fontconfig's configuration, loaded by the first lookup; not
+//             reset, as unloading it would pull it from under GTK's own
+//             use of fontconfig                                        (ofGLRenderer.cpp)
 //   graphics  the flag of a JPEG that ended early, set only during one
 //             picture load                                             (ofImage.cpp)
 //   app       the frame loop with its windows, the window factory and

@@ -308,6 +308,11 @@ void startFontLookup() {
     if (!lookup.valid()) lookup = std::async(std::launch::async, findFontFile);
 }
 
+void resetFontLookup() {
+    // The future of std::async waits for its thread when it goes.
+    pendingFontLookup() = std::future<std::string>();
+}
+
 std::vector<unsigned char> readFramebuffer(int width, int height) {
     std::vector<unsigned char> pixels(size_t(width) * size_t(height) * 4);
     if (pixels.empty()) return pixels;

@@ -66,6 +66,9 @@ namespace of::priv {
 // being made; the next GL renderer takes the answer. Without it the renderer looks up
 // the font itself.
 void startFontLookup();
+// Waits for a lookup still running and drops its answer, so that the next renderer looks
+// the font up itself, as in a fresh process.
+void resetFontLookup();
 // The current read buffer of `width` x `height` pixels as RGBA bytes, top row first.
 std::vector<unsigned char> readFramebuffer(int width, int height);
 // Reads one RGBA pixel, in window coordinates (y down), into out[0..3].
