@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingRenderer.h"
 #include "TestSupport.h"
 #include "ofGLRenderer.h"
 #include "ofGraphics.h"

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "RecordingRenderer.h"
 #include "ofMainLoop.h"
 
 AppHarness::AppHarness(bool withStartupPicture, std::function<void(const TempDir&)> prepare, Window window) {
@@ -9,7 +10,10 @@ AppHarness::AppHarness(bool withStartupPicture, std::function<void(const TempDir
         std::filesystem::copy_file(std::string(MESHLING_SOURCE_DIR) + "/data/colour-grid.jpg",
                                    dataFolder.path() / "colour-grid.jpg");
     if (prepare) prepare(dataFolder);
-    if (window == Window::None) of::priv::setWindowFactory(of::priv::makeNoWindow);
+    if (window == Window::None) {
+        of::priv::setWindowFactory(of::priv::makeNoWindow);
+        of::priv::setCurrentRenderer(std::make_shared<ofRecordingRenderer>());
+    }
     of::priv::resetMainLoop();
     of::priv::resetFrameNum();
     ofSetupOpenGL(1024, 768, OF_WINDOW);

@@ -9,6 +9,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "RecordingRenderer.h"
 #include "ofEasyCam.h"
 #include "ofEasyCamMath.h"
 #include "ofEvents.h"

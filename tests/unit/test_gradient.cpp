@@ -7,6 +7,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "RecordingRenderer.h"
 #include "ofGraphics.h"
 #include "ofRenderer.h"
 
@@ -127,26 +128,6 @@ TEST_F(RecordedFrame, GradientWritesNoDepthAndRestoresTheMask) {
         ofBackgroundGradient(centre, rim, OF_GRADIENT_CIRCULAR);
         EXPECT_FALSE(onlyCommand().depthMask);
         EXPECT_EQ(recorder->getDepthMask(), maskBefore);
-    }
-}
-
-TEST_F(RecordedFrame, OtherGradientModesCoverTheWindow) {
-    for (ofGradientMode mode : {OF_GRADIENT_LINEAR, OF_GRADIENT_BAR}) {
-        SCOPED_TRACE(int(mode));
-        recorder->startRender(640, 480);
-        ofBackgroundGradient(centre, rim, mode);
-        const auto& strip = onlyCommand();
-        EXPECT_EQ(strip.mode, OF_PRIMITIVE_TRIANGLE_STRIP);
-        EXPECT_FALSE(strip.depthMask);
-        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
-        for (const ofVec3f& v : strip.vertices) {
-            minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
-            minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
-        }
-        EXPECT_EQ(minX, 0.0f);
-        EXPECT_EQ(maxX, 640.0f);
-        EXPECT_EQ(minY, 0.0f);
-        EXPECT_EQ(maxY, 480.0f);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "AppHarness.h"
 #include "PanelGeometry.h"
+#include "RecordingRenderer.h"
 #include "ofEasyCam.h"
 #include "ofEvents.h"
 #include "ofMainLoop.h"

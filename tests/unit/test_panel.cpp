@@ -11,6 +11,7 @@
 
 #include "AppPanel.h"
 #include "PanelGeometry.h"
+#include "RecordingRenderer.h"
 #include "TestSupport.h"
 #include "ofEvents.h"
 #include "ofRenderer.h"
@@ -47,6 +48,7 @@ struct Behind {
 class Rig {
 public:
     Rig() {
+        of::priv::setCurrentRenderer(std::make_shared<ofRecordingRenderer>());
         appPanel::setUp(gui, color, distance);
 
         listeners.push_back(color.newListener(this, &Rig::colorChanged, OF_EVENT_ORDER_AFTER_APP));

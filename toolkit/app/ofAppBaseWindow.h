@@ -51,8 +51,9 @@ protected:
     ofCoreEvents coreEvents;
 };
 
-// A window without a display: sizes are numbers, frames draw into the recording
-// renderer, and input arrives only through the notify functions of its events.
+// A window without a display: sizes are numbers, frames draw into whatever renderer is
+// current (it installs none; the tests give it a recording one), and input arrives only
+// through the notify functions of its events.
 class ofAppNoWindow : public ofAppBaseWindow {
 public:
     void setup(const ofWindowSettings& settings) override;

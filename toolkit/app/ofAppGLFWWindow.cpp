@@ -4,6 +4,7 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include "ofGLRenderer.h"
 #include "ofLog.h"
 #include "ofMainLoop.h"
 #include "ofRenderer.h"
@@ -156,7 +157,7 @@ void ofAppGLFWWindow::setup(const ofWindowSettings& settings) {
 
     pointerScale = pixelScale();
     // The renderer sets up GL for the context (GLEW included); this window touches no GL.
-    renderer = of::priv::makeGLRenderer(kModule);
+    renderer = std::make_shared<ofGLRenderer>(kModule);
     of::priv::setCurrentRenderer(renderer);
 }
 

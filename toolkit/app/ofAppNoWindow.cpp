@@ -4,7 +4,6 @@
 void ofAppNoWindow::setup(const ofWindowSettings& settings) {
     width = settings.width;
     height = settings.height;
-    of::priv::setCurrentRenderer(std::make_shared<ofRecordingRenderer>());
 }
 
 void ofAppNoWindow::update() {

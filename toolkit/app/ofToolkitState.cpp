@@ -2,6 +2,7 @@
 
 #include "ofEvents.h"
 #include "ofFileUtils.h"
+#include "ofGLRenderer.h"
 #include "ofImage.h"
 #include "ofLog.h"
 #include "ofMainLoop.h"
@@ -16,6 +17,7 @@ void of::priv::resetToolkitState() {
     clearPendingSignal();
     resetEvents();
     setCurrentRenderer(nullptr);
+    resetFontLookup();
     resetLog();
     resetClock();
     resetFrameNum();

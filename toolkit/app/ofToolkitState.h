@@ -8,7 +8,12 @@
 //   utils     the log level, the log sink and the console buffer       (ofLog.cpp)
 //             the clock's origin and override, the frame number        (ofUtils.cpp)
 //             the data folder                                          (ofFileUtils.cpp)
-//   gl        the current renderer                                     (ofRenderer.cpp)
+//   renderer  the current renderer                                     (ofRenderer.cpp)
+//   gl        the pending font lookup, started by the GLFW window and
+//             taken by the next GL renderer                            (ofGLRenderer.cpp)
+//             fontconfig's configuration, loaded by the first lookup; not
+//             reset, as unloading it would pull it from under GTK's own
+//             use of fontconfig                                        (ofGLRenderer.cpp)
 //   graphics  the flag of a JPEG that ended early, set only during one
 //             picture load; FreeImage's start (its message handler and
 //             a reference on its plugins), made at the first picture

@@ -95,7 +95,7 @@ ofGLRenderer::ofGLRenderer(const std::string& setupModule) {
 
     GLint glViewportBox[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, glViewportBox);
-    view.setWindow(glViewportBox[2], glViewportBox[3]);
+    setWindow(glViewportBox[2], glViewportBox[3]);
 
     loadFont();
 }
@@ -104,84 +104,33 @@ ofGLRenderer::~ofGLRenderer() {
     if (atlasTexture) glDeleteTextures(1, &atlasTexture);
 }
 
-void ofGLRenderer::startRender(int width, int height) {
-    view.startFrame(width, height);
-    applyViewport();
-    loadProjection();
-    loadModelView();
-
+void ofGLRenderer::clearFrame() {
     const float grey = backgroundGrey / 255.0f;
     glClearColor(grey, grey, grey, 1.0f);
     // The depth clear obeys the depth mask, so the frame must not start with it off.
+    const bool depthMask = getDepthMask();
     if (!depthMask) glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!depthMask) glDepthMask(GL_FALSE);
 }
 
-void ofGLRenderer::finishRender() { view.finishFrame(); }
-
-void ofGLRenderer::applyViewport() const {
-    // Window pixels are y down; GL counts rows from the bottom.
-    const ofRectangle& r = view.getViewport();
-    glViewport(GLint(r.x), GLint(float(view.getWindowHeight()) - (r.y + r.height)), GLsizei(r.width),
-               GLsizei(r.height));
-}
-
-void ofGLRenderer::loadProjection() const {
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(glm::value_ptr(view.getProjection()));
-    glMatrixMode(GL_MODELVIEW);
-}
-
-void ofGLRenderer::loadModelView() const {
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(glm::value_ptr(view.getModelView()));
-}
-
-void ofGLRenderer::viewport(const ofRectangle& rect) {
-    view.setViewport(rect);
-    applyViewport();
-}
-
-void ofGLRenderer::setupScreen() {
-    view.setupScreen();
-    loadProjection();
-    loadModelView();
-}
-
-void ofGLRenderer::pushView() { view.pushView(); }
-
-void ofGLRenderer::popView() {
-    if (!view.popView()) return;
-    applyViewport();
-    loadProjection();
-    loadModelView();
-}
-
-void ofGLRenderer::setProjectionMatrix(const glm::mat4& projection) {
-    view.setProjection(projection);
-    loadProjection();
-}
-
-void ofGLRenderer::setModelViewMatrix(const glm::mat4& modelView) {
-    view.setModelView(modelView);
-    loadModelView();
-}
-
-void ofGLRenderer::pushMatrix() { view.pushMatrix(); }
-
-void ofGLRenderer::popMatrix() {
-    if (view.popMatrix()) loadModelView();
-}
-
-void ofGLRenderer::translate(float x, float y, float z) {
-    view.translate(x, y, z);
-    loadModelView();
-}
-
-void ofGLRenderer::setDepthMask(bool enabled) {
-    depthMask = enabled;
-    glDepthMask(enabled ? GL_TRUE : GL_FALSE);
+void ofGLRenderer::stateChanged(unsigned parts) {
+    const ofViewState& view = viewState();
+    if (parts & Viewport) {
+        // Window pixels are y down; GL counts rows from the bottom.
+        const ofRectangle& r = view.getViewport();
+        glViewport(GLint(r.x), GLint(float(view.getWindowHeight()) - (r.y + r.height)), GLsizei(r.width),
+                   GLsizei(r.height));
+    }
+    if (parts & Projection) {
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixf(glm::value_ptr(view.getProjection()));
+    }
+    if (parts & (Projection | ModelView)) {
+        glMatrixMode(GL_MODELVIEW);
+        if (parts & ModelView) glLoadMatrixf(glm::value_ptr(view.getModelView()));
+    }
+    if (parts & DepthMask) glDepthMask(getDepthMask() ? GL_TRUE : GL_FALSE);
 }
 
 void ofGLRenderer::draw(ofPrimitiveMode mode, const ofVec3f* vertices, size_t numVertices, const ofFloatColor* colors,
@@ -354,13 +303,14 @@ void ofGLRenderer::drawString(const std::string& text, float x, float y, const o
 }
 
 namespace of::priv {
-std::shared_ptr<ofBaseRenderer> makeGLRenderer(const std::string& setupModule) {
-    return std::make_shared<ofGLRenderer>(setupModule);
-}
-
 void startFontLookup() {
     std::future<std::string>& lookup = pendingFontLookup();
     if (!lookup.valid()) lookup = std::async(std::launch::async, findFontFile);
+}
+
+void resetFontLookup() {
+    // The future of std::async waits for its thread when it goes.
+    pendingFontLookup() = std::future<std::string>();
 }
 
 std::vector<unsigned char> readFramebuffer(int width, int height) {

@@ -1,7 +1,7 @@
 #pragma once
-// The fixed-function OpenGL 2.1 renderer. Its view (viewport and both matrices) is an
-// ofViewState, like the recording renderer's, which it loads into GL whenever it
-// changes, so the getters never query the driver.
+// The fixed-function OpenGL 2.1 renderer. The base class keeps the view (viewport and
+// both matrices) and the depth-write switch; this one loads them into GL whenever they
+// change, so the getters never query the driver.
 
 #include <memory>
 #include <string>
@@ -22,27 +22,6 @@ public:
     ofGLRenderer(const ofGLRenderer&) = delete;
     ofGLRenderer& operator=(const ofGLRenderer&) = delete;
 
-    void startRender(int width, int height) override;
-    void finishRender() override;
-
-    ofRectangle getCurrentViewport() const override { return view.getViewport(); }
-    // A zero rectangle stands for the whole window.
-    void viewport(const ofRectangle& rect) override;
-    void setupScreen() override;
-    void pushView() override;
-    void popView() override;
-    void setProjectionMatrix(const glm::mat4& projection) override;
-    void setModelViewMatrix(const glm::mat4& modelView) override;
-    glm::mat4 getProjectionMatrix() const override { return view.getProjection(); }
-    glm::mat4 getModelViewMatrix() const override { return view.getModelView(); }
-
-    void pushMatrix() override;
-    void popMatrix() override;
-    void translate(float x, float y, float z) override;
-
-    bool getDepthMask() const override { return depthMask; }
-    void setDepthMask(bool enabled) override;
-
     void draw(ofPrimitiveMode mode, const ofVec3f* vertices, size_t numVertices, const ofFloatColor* colors,
               const ofIndexType* indices, size_t numIndices) override;
 
@@ -54,6 +33,12 @@ public:
     // The grey that every frame is cleared to, 0..255 per channel.
     static constexpr int backgroundGrey = 60;
 
+protected:
+    // Loads what changed of the base class's view and depth-write switch into GL.
+    void stateChanged(unsigned parts) override;
+    // Clears to the background grey, depth included.
+    void clearFrame() override;
+
 private:
     struct Glyph {
         int left = 0, top = 0, width = 0, height = 0;  // bitmap placement from the pen, y up
@@ -62,15 +47,9 @@ private:
     };
     static constexpr int firstGlyph = 32, lastGlyph = 126;
 
-    void applyViewport() const;
-    void loadProjection() const;
-    void loadModelView() const;
     void loadFont();
     void uploadAtlas();
     const Glyph& glyphFor(unsigned char c) const;
-
-    ofViewState view;
-    bool depthMask = true;
 
     // Glyphs are rasterised once at construction; the texture is made at the first string.
     bool fontLoaded = false;
@@ -82,6 +61,14 @@ private:
 };
 
 namespace of::priv {
+// Starts looking up the renderer's font in the background (fontconfig reads its whole
+// configuration first), so that the lookup runs while the window and its context are
+// being made; the next GL renderer takes the answer. Without it the renderer looks up
+// the font itself.
+void startFontLookup();
+// Waits for a lookup still running and drops its answer, so that the next renderer looks
+// the font up itself, as in a fresh process.
+void resetFontLookup();
 // The current read buffer of `width` x `height` pixels as RGBA bytes, top row first.
 std::vector<unsigned char> readFramebuffer(int width, int height);
 // Reads one RGBA pixel, in window coordinates (y down), into out[0..3].

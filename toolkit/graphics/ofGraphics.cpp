@@ -15,7 +15,7 @@ constexpr double circleStep = 0.19634954084936207;  // 2 pi / 32
 constexpr float circleRadiusFactor = 1.0048386f;
 }  // namespace
 
-void ofBackgroundGradient(const ofColor& start, const ofColor& end, ofGradientMode mode) {
+void ofBackgroundGradient(const ofColor& start, const ofColor& end, ofGradientMode) {
     ofBaseRenderer& renderer = ofGetCurrentRenderer();
     // Drawn before anything else in the frame, while the viewport is the whole window.
     const ofRectangle window = renderer.getCurrentViewport();
@@ -27,40 +27,18 @@ void ofBackgroundGradient(const ofColor& start, const ofColor& end, ofGradientMo
     const bool depthWrites = renderer.getDepthMask();
     renderer.setDepthMask(false);
 
-    switch (mode) {
-        case OF_GRADIENT_CIRCULAR: {
-            std::array<ofVec3f, circleSides + 2> vertices;
-            std::array<ofFloatColor, circleSides + 2> colors;
-            const float cx = w / 2.0f, cy = h / 2.0f;
-            const float radius = circleRadiusFactor * std::sqrt(cx * cx + cy * cy);
-            vertices[0] = ofVec3f(cx, cy, 0);
-            colors[0] = inner;
-            for (int i = 0; i <= circleSides; ++i) {
-                const float theta = float(i * circleStep);
-                vertices[size_t(i) + 1] = ofVec3f(cx + std::sin(theta) * radius, cy + std::cos(theta) * radius, 0);
-                colors[size_t(i) + 1] = outer;
-            }
-            renderer.draw(OF_PRIMITIVE_TRIANGLE_FAN, vertices.data(), vertices.size(), colors.data(), nullptr, 0);
-            break;
-        }
-        case OF_GRADIENT_BAR: {
-            // A band of the start colour across the middle, fading to the end colour
-            // at the top and bottom edges.
-            const std::array<ofVec3f, 6> vertices{ofVec3f(0, 0), ofVec3f(w, 0), ofVec3f(0, h / 2), ofVec3f(w, h / 2),
-                                                  ofVec3f(0, h), ofVec3f(w, h)};
-            const std::array<ofFloatColor, 6> colors{outer, outer, inner, inner, outer, outer};
-            renderer.draw(OF_PRIMITIVE_TRIANGLE_STRIP, vertices.data(), vertices.size(), colors.data(), nullptr, 0);
-            break;
-        }
-        case OF_GRADIENT_LINEAR:
-        default: {
-            // Top to bottom.
-            const std::array<ofVec3f, 4> vertices{ofVec3f(0, 0), ofVec3f(w, 0), ofVec3f(0, h), ofVec3f(w, h)};
-            const std::array<ofFloatColor, 4> colors{inner, inner, outer, outer};
-            renderer.draw(OF_PRIMITIVE_TRIANGLE_STRIP, vertices.data(), vertices.size(), colors.data(), nullptr, 0);
-            break;
-        }
+    std::array<ofVec3f, circleSides + 2> vertices;
+    std::array<ofFloatColor, circleSides + 2> colors;
+    const float cx = w / 2.0f, cy = h / 2.0f;
+    const float radius = circleRadiusFactor * std::sqrt(cx * cx + cy * cy);
+    vertices[0] = ofVec3f(cx, cy, 0);
+    colors[0] = inner;
+    for (int i = 0; i <= circleSides; ++i) {
+        const float theta = float(i * circleStep);
+        vertices[size_t(i) + 1] = ofVec3f(cx + std::sin(theta) * radius, cy + std::cos(theta) * radius, 0);
+        colors[size_t(i) + 1] = outer;
     }
+    renderer.draw(OF_PRIMITIVE_TRIANGLE_FAN, vertices.data(), vertices.size(), colors.data(), nullptr, 0);
 
     if (depthWrites) renderer.setDepthMask(true);
     renderer.popView();

@@ -4,9 +4,9 @@
 #include "ofColor.h"
 #include "ofGraphicsTypes.h"
 
-// Fills the window with a gradient from `start` to `end`; mode 1 is the circular
-// gradient (white centre to the rim colour at the corners). Depth writes are off while
-// it draws and restored afterwards.
+// Fills the window with the circular gradient from `start` at the centre to `end` at
+// the corners, the only mode there is. Depth writes are off while it draws and restored
+// afterwards.
 void ofBackgroundGradient(const ofColor& start, const ofColor& end, ofGradientMode mode = OF_GRADIENT_CIRCULAR);
 void ofPushMatrix();
 void ofPopMatrix();

@@ -11,8 +11,7 @@ enum ofPrimitiveMode {
     OF_PRIMITIVE_POINTS
 };
 
-enum ofPolyRenderMode { OF_MESH_POINTS = 0, OF_MESH_WIREFRAME, OF_MESH_FILL };
-
-enum ofGradientMode { OF_GRADIENT_LINEAR = 0, OF_GRADIENT_CIRCULAR, OF_GRADIENT_BAR };
+// The background gradient's one mode, with the value the program passes.
+enum ofGradientMode { OF_GRADIENT_CIRCULAR = 1 };
 
 using ofIndexType = uint32_t;

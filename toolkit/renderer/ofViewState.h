@@ -1,8 +1,8 @@
 #pragma once
 // The view that a renderer draws with: the window's size, the viewport, the projection
-// and model-view matrices, and the stacks that save them. Every renderer keeps its view
-// in one of these, so that what a test sees on the recording renderer is what the GL
-// renderer loads into OpenGL; the GL renderer only adds the loading.
+// and model-view matrices, and the stacks that save them. The base renderer keeps the
+// one view of every renderer, so that what a test sees on the recording renderer is what
+// the GL renderer loads into OpenGL; the GL renderer only adds the loading.
 
 #include <vector>
 

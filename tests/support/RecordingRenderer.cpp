@@ -1,33 +1,12 @@
-#include "ofRenderer.h"
-
-namespace {
-std::shared_ptr<ofBaseRenderer>& current() {
-    static std::shared_ptr<ofBaseRenderer> renderer = std::make_shared<ofRecordingRenderer>();
-    return renderer;
-}
-}  // namespace
-
-ofBaseRenderer& ofGetCurrentRenderer() { return *current(); }
-
-namespace of::priv {
-void setCurrentRenderer(std::shared_ptr<ofBaseRenderer> renderer) {
-    current() = renderer ? std::move(renderer) : std::make_shared<ofRecordingRenderer>();
-}
-std::shared_ptr<ofBaseRenderer> getCurrentRendererPtr() { return current(); }
-}  // namespace of::priv
-
-void ofRecordingRenderer::startRender(int width, int height) {
-    commands.clear();
-    view.startFrame(width, height);
-}
+#include "RecordingRenderer.h"
 
 ofRecordingRenderer::Command& ofRecordingRenderer::record(Command::Kind kind) {
     commands.emplace_back();
     Command& c = commands.back();
     c.kind = kind;
-    c.projection = view.getProjection();
-    c.modelView = view.getModelView();
-    c.depthMask = depthMask;
+    c.projection = getProjectionMatrix();
+    c.modelView = getModelViewMatrix();
+    c.depthMask = getDepthMask();
     return c;
 }
 
