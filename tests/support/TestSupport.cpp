@@ -66,3 +66,7 @@ std::string readFile(const std::filesystem::path& path) {
     s << in.rdbuf();
     return s.str();
 }
+
+std::string imageSeed(const std::string& seed) {
+    return readFile(std::string(MESHLING_SOURCE_DIR) + "/tests/fuzz/corpus/fuzz_image_load/" + seed).substr(1);
+}

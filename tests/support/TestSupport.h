@@ -49,3 +49,7 @@ private:
 };
 
 std::string readFile(const std::filesystem::path& path);
+
+// A file of the picture fuzz target's seeds (tests/fuzz/corpus/fuzz_image_load), less
+// its first byte, which only picks the name the target loads it under.
+std::string imageSeed(const std::string& seed);

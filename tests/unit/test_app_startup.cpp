@@ -65,20 +65,31 @@ TEST(AppStartup, FirstFrameMakesTheFullBuildAtFifteen) {
     EXPECT_TRUE(log.lines.empty());
 }
 
-TEST(AppStartup, MissingPictureStartsWithAnEmptySculpture) {
-    LogCapture log;
-    AppHarness run(false);
-    run.frame();
-    EXPECT_EQ(log.texts(), (std::vector<std::string>{
-                               "[notice ] 1000 : 1000",
-                               "[notice ] 1000 : 1000",
-                               "[ error ] ofImage: loadImage(): couldn't load image from \"colour-grid.jpg\"",
-                               "[ error ] ofImage: getBmpFromPixels(): unable to get FIBITMAP from ofPixels",
-                               "[ error ] ofImage: putBmpIntoPixels(): unable to set ofPixels from FIBITMAP",
-                               "[notice ] Changed summit: 0, 0, 0",
-                           }));
-    EXPECT_EQ(run.app().imageWidth, 0);
-    EXPECT_EQ(run.app().mesh.getNumVertices(), 0u);
+// A missing start-up picture, and one of a format other than JPEG and PNG whatever its
+// name (among them files that crashed or starved FreeImage's own decoders), end alike:
+// the load's line, the two lines of the stretch of an empty picture, and a run with an
+// empty sculpture.
+TEST(AppStartup, MissingOrOtherFormatPictureStartsWithAnEmptySculpture) {
+    for (const char* seed : {"", "targa_alloc_2e64_crash_named_jpg", "gif_65535x65535_4gb_decode_named_jpg",
+                             "targa_rle_10000x10000_17s_decode_named_jpg", "other_format_bmp_named_jpg",
+                             "other_format_tif_named_jpg"}) {
+        SCOPED_TRACE(*seed ? seed : "missing");
+        LogCapture log;
+        AppHarness run(false, [&](const TempDir& data) {
+            if (*seed) data.write("colour-grid.jpg", imageSeed(seed));
+        });
+        run.frame();
+        EXPECT_EQ(log.texts(), (std::vector<std::string>{
+                                   "[notice ] 1000 : 1000",
+                                   "[notice ] 1000 : 1000",
+                                   "[ error ] ofImage: loadImage(): couldn't load image from \"colour-grid.jpg\"",
+                                   "[ error ] ofImage: getBmpFromPixels(): unable to get FIBITMAP from ofPixels",
+                                   "[ error ] ofImage: putBmpIntoPixels(): unable to set ofPixels from FIBITMAP",
+                                   "[notice ] Changed summit: 0, 0, 0",
+                               }));
+        EXPECT_EQ(run.app().imageWidth, 0);
+        EXPECT_EQ(run.app().mesh.getNumVertices(), 0u);
+    }
 }
 
 TEST(AppStartup, SettingsFileIsNotReadAtStart) {

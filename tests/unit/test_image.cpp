@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "AppHarness.h"
 #include "TestSupport.h"
 #include "ofImage.h"
 
@@ -27,11 +26,6 @@ using Bitmap = std::unique_ptr<FIBITMAP, BitmapDeleter>;
 
 std::string loadFailure(const std::string& name) {
     return "[ error ] ofImage: loadImage(): couldn't load image from \"" + name + "\"";
-}
-
-// A file of the picture fuzz target's seeds; their first byte only picks the name.
-std::string imageSeed(const std::string& seed) {
-    return readFile(std::string(MESHLING_SOURCE_DIR) + "/tests/fuzz/corpus/fuzz_image_load/" + seed).substr(1);
 }
 
 // Every layout fixture is three cells across and two down, each cell `cell` pixels
@@ -543,29 +537,6 @@ TEST_F(Picture, CropKeepsGreyAndAlphaAndLeavesAnEmptyPictureEmpty) {
     empty.crop(0, 0, 200, 200);
     EXPECT_FALSE(empty.isAllocated());
     EXPECT_TRUE(log.lines.empty());
-}
-
-// A start-up picture of another format ends as a missing one does: the load's line,
-// the two lines of the stretch of an empty picture, and a run with an empty sculpture.
-TEST(StartUpPicture, OfAnotherFormatStartsWithAnEmptySculpture) {
-    for (const char* seed : {"targa_alloc_2e64_crash_named_jpg", "gif_65535x65535_4gb_decode_named_jpg",
-                             "targa_rle_10000x10000_17s_decode_named_jpg", "other_format_bmp_named_jpg",
-                             "other_format_tif_named_jpg"}) {
-        SCOPED_TRACE(seed);
-        LogCapture log;
-        AppHarness run(false, [&](const TempDir& data) { data.write("colour-grid.jpg", imageSeed(seed)); });
-        run.frame();
-        EXPECT_EQ(log.texts(), (std::vector<std::string>{
-                                   "[notice ] 1000 : 1000",
-                                   "[notice ] 1000 : 1000",
-                                   loadFailure("colour-grid.jpg"),
-                                   "[ error ] ofImage: getBmpFromPixels(): unable to get FIBITMAP from ofPixels",
-                                   "[ error ] ofImage: putBmpIntoPixels(): unable to set ofPixels from FIBITMAP",
-                                   "[notice ] Changed summit: 0, 0, 0",
-                               }));
-        EXPECT_EQ(run.app().imageWidth, 0);
-        EXPECT_EQ(run.app().mesh.getNumVertices(), 0u);
-    }
 }
 
 // The committed start-up picture, stretched as start-up stretches it: patches pass the

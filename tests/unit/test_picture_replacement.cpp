@@ -27,11 +27,6 @@ void writePicture(const std::string& path, int width, int height, FREE_IMAGE_FOR
     FreeImage_Unload(bitmap);
 }
 
-// A file of the picture fuzz target's seeds; their first byte only picks the name.
-std::string imageSeed(const std::string& seed) {
-    return readFile(std::string(MESHLING_SOURCE_DIR) + "/tests/fuzz/corpus/fuzz_image_load/" + seed).substr(1);
-}
-
 ofFileDialogResult chosen(const std::string& path) {
     ofFileDialogResult result;
     result.filePath = path;
