@@ -11,7 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -19,12 +19,21 @@
 #include "FileDialogWindow.h"
 #include "RunningProgram.h"
 #include "TestSupport.h"
+#include "ofLog.h"
 #include "ofMainLoop.h"
 #include "ofSystemUtils.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The variables to remove for a run outside a desktop session, as under a bare X
+// server: no session bus, found neither by its address nor in the runtime folder (which
+// GLib takes from the cache folder in HOME when it is unset), and no choice of settings
+// backend or accessibility bridge made by hand.
+std::map<std::string, std::string> outsideADesktopSession() {
+    return {{"DBUS_SESSION_BUS_ADDRESS", ""}, {"XDG_RUNTIME_DIR", ""}, {"GSETTINGS_BACKEND", ""}, {"NO_AT_BRIDGE", ""}};
+}
 
 // The panel of process `pid` only: another test may have one of the same title open.
 std::string searchPanel(const std::string& options, pid_t pid = getpid()) { return fileDialogSearch(pid, options); }
@@ -89,12 +98,12 @@ bool panelVisible() {
 class OpenPanel : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        // GTK keeps a recently-used list in HOME and asks desktop services for
-        // settings and accessibility; none of that belongs to the user's account here.
+        // GTK keeps a recently-used list in HOME and asks the desktop session's
+        // services for settings and accessibility; none of that belongs to the user's
+        // account here, so the panel runs as it does outside a desktop session.
         home = new TempDir(false);
         setenv("HOME", home->path().c_str(), 1);
-        setenv("GSETTINGS_BACKEND", "memory", 1);
-        setenv("NO_AT_BRIDGE", "1", 1);
+        for (const auto& [name, value] : outsideADesktopSession()) unsetenv(name.c_str());
         of::priv::installSignalHandlers();
     }
     static void TearDownTestSuite() {
@@ -173,26 +182,34 @@ TEST(OpenPanelWithoutDisplay, FailsWithAnErrorLine) {
 
 namespace {
 
-// GTK, GDK and GLib write their warnings and criticals to standard error as
+// The lines of standard error that the program's log did not write ("[ error ] ...");
+// GTK, GDK, GLib, dconf and the accessibility bridge write theirs as
 // "(meshling:PID): Gtk-CRITICAL **: ...".
-std::vector<std::string> toolkitComplaints(const std::string& errors) {
-    static const std::regex complaint(R"((Gtk|Gdk|GLib|GLib-GObject|GLib-GIO|GdkPixbuf|Pango)-(WARNING|CRITICAL) \*\*)");
+std::vector<std::string> linesNotFromTheProgram(const std::string& errors) {
+    std::vector<std::string> prefixes;
+    for (ofLogLevel level : {OF_LOG_VERBOSE, OF_LOG_NOTICE, OF_LOG_WARNING, OF_LOG_ERROR, OF_LOG_FATAL_ERROR})
+        prefixes.push_back(std::string("[") + ofGetLogLevelName(level) + "] ");
     std::vector<std::string> found;
     std::istringstream lines(errors);
-    for (std::string line; std::getline(lines, line);)
-        if (std::regex_search(line, complaint)) found.push_back(line);
+    for (std::string line; std::getline(lines, line);) {
+        bool own = false;
+        for (const std::string& prefix : prefixes) own = own || line.rfind(prefix, 0) == 0;
+        if (!own) found.push_back(line);
+    }
     return found;
 }
 
 }  // namespace
 
-// The program's own panel, opened with the space bar again and again in one run: five
-// picks by a typed location, Escape, the Cancel button, and a termination signal while
-// it is open. Standard error holds no line from GTK, GDK or GLib. (GTK once complained
-// there about the keys of ctrl+L, released before the location entry was realized.)
+// The program's own panel, opened with the space bar again and again in one run outside
+// a desktop session: five picks by a typed location, Escape, the Cancel button, and a
+// termination signal while it is open. Standard error holds only the program's own
+// lines. (GTK once complained there about the keys of ctrl+L, released before the
+// location entry was realized; and dconf about the session bus it couldn't reach, many
+// times for each pick.)
 TEST(OpenPanelInProgram, PicksCancelsAndASignalLeaveNoToolkitWarning) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (DISPLAY is unset)";
-    RunningProgram program;
+    RunningProgram program({}, outsideADesktopSession());
     ASSERT_TRUE(program.start()) << program.errors();
     const pid_t pid = program.process().pid();
     TempDir pictures(false);
@@ -231,6 +248,5 @@ TEST(OpenPanelInProgram, PicksCancelsAndASignalLeaveNoToolkitWarning) {
     EXPECT_EQ(program.process().exitStatus(), 0) << program.errors();
 
     EXPECT_EQ(program.countInOutput(replaced), 5u) << program.errors();
-    EXPECT_EQ(toolkitComplaints(program.errors()), std::vector<std::string>{}) << "standard error:\n"
-                                                                              << program.errors();
+    EXPECT_EQ(linesNotFromTheProgram(program.errors()), std::vector<std::string>{});
 }

@@ -14,24 +14,27 @@ size_t count(const std::string& haystack, const std::string& needle) {
 }
 }  // namespace
 
-RunningProgram::RunningProgram(std::function<void(const fs::path&)> prepare) {
-    // The data folder is the one beside the executable: give the program a copy of its own.
-    fs::path binary = folder.path() / "meshling";
+fs::path builtFileDialogModule() { return MESHLING_FILE_DIALOG_MODULE; }
+
+RunningProgram::RunningProgram(std::function<void(const fs::path&)> prepare,
+                               std::map<std::string, std::string> environment) {
+    // The data folder and the dialog module are found beside the executable: give the
+    // program copies of its own, laid out as it is installed.
+    fs::path binary = place.path() / "meshling";
     fs::copy_file(MESHLING_BINARY, binary);
-    dataFolder = folder.path() / "data";
+    fs::copy_file(builtFileDialogModule(), place.path() / builtFileDialogModule().filename());
+    dataFolder = place.path() / "data";
     fs::create_directory(dataFolder);
     fs::copy_file(fs::path(MESHLING_SOURCE_DIR) / "data" / "colour-grid.jpg", dataFolder / "colour-grid.jpg");
-    const fs::path home = folder.path() / "home";
+    const fs::path home = place.path() / "home";
     // The open-file dialog's text cursor stands still, so that the dialog's picture does
     // once it has drawn what it was given.
     fs::create_directories(home / ".config" / "gtk-3.0");
     std::ofstream(home / ".config" / "gtk-3.0" / "settings.ini") << "[Settings]\ngtk-cursor-blink=false\n";
     if (prepare) prepare(dataFolder);
-    run = std::make_unique<ProgramRun>(binary.string(), std::vector<std::string>{},
-                                       std::map<std::string, std::string>{{"HOME", home.string()},
-                                                                          {"XDG_CONFIG_HOME", (home / ".config").string()},
-                                                                          {"GSETTINGS_BACKEND", "memory"},
-                                                                          {"NO_AT_BRIDGE", "1"}});
+    environment.emplace("HOME", home.string());
+    environment.emplace("XDG_CONFIG_HOME", (home / ".config").string());
+    run = std::make_unique<ProgramRun>(binary.string(), std::vector<std::string>{}, std::move(environment));
 }
 
 RunningProgram::~RunningProgram() {
