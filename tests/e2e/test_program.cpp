@@ -243,4 +243,39 @@ TEST_F(Program, SpaceOpensTheDialogAndATypedPathReplacesThePicture) {
     EXPECT_GT(longest, 14.0f);
 }
 
+// Moves a file away for the life of this object and puts it back when it goes, also
+// when the test fails. (A run cut short leaves it moved: the next build makes it again.)
+class MovedAway {
+public:
+    explicit MovedAway(fs::path file_) : file(std::move(file_)), away(file.string() + ".moved-away-by-test") {
+        fs::rename(file, away);
+    }
+    ~MovedAway() {
+        std::error_code error;
+        fs::rename(away, file, error);
+    }
+    MovedAway(const MovedAway&) = delete;
+    MovedAway& operator=(const MovedAway&) = delete;
+
+private:
+    fs::path file, away;
+};
+
+// As installed, the program has its dialog module beside it; the build's copy, whose
+// path is compiled in, is gone.
+TEST_F(Program, OpensTheDialogWithOnlyTheModuleBesideIt) {
+    MovedAway built(builtFileDialogModule());
+    ASSERT_FALSE(fs::exists(builtFileDialogModule()));
+    program.key("space");
+    std::string id = waitForFileDialog(program.process().pid());
+    ASSERT_FALSE(id.empty()) << program.errors();
+    const fs::path beside = program.folder() / builtFileDialogModule().filename();
+    EXPECT_NE(readFile("/proc/" + std::to_string(program.process().pid()) + "/maps").find(beside.string()),
+              std::string::npos)
+        << "the module was not loaded from " << beside;
+    runCommand("xdotool windowfocus --sync " + id + " key Escape");
+    EXPECT_TRUE(waitForNoDialog(program.process().pid()));
+    EXPECT_EQ(program.errors().find("ofSystemLoadDialog"), std::string::npos) << program.errors();
+}
+
 }  // namespace
