@@ -55,9 +55,6 @@ std::string returnUntilClosed(const std::string& window, pid_t pid = getpid()) {
            " >/dev/null 2>&1 || exit 0; sleep 0.05; done; done; exit 1)";
 }
 
-// Which window has the keyboard, for a failure's message.
-std::string focusedWindow() { return runCommand("xdotool getwindowfocus getwindowname 2>&1"); }
-
 // Finds the panel, gives it the keyboard (it doesn't take it by itself here), then
 // runs `keys`. Should the panel still be open long after, a termination signal closes
 // it, so that a fault fails the test instead of hanging it.
@@ -231,8 +228,8 @@ TEST(OpenPanelInProgram, PicksCancelsAndASignalLeaveNoToolkitWarning) {
         runCommand("xdotool windowfocus --sync " + id + " key ctrl+l type --delay 10 '" + picture.string() + "' && " +
                        returnUntilClosed(id, pid),
                    &status);
-        ASSERT_EQ(status, 0) << "pick " << pick << ": the panel stayed open; the keyboard is with "
-                             << focusedWindow() << program.errors();
+        ASSERT_EQ(status, 0) << "pick " << pick << ": the panel stayed open"
+                             << describeFileDialog(id, "pick" + std::to_string(pick));
         ASSERT_TRUE(program.waitForOutput(replaced, pick)) << "pick " << pick << "\n" << program.errors();
     }
     for (const char* keys : {"Escape", "alt+c"}) {
@@ -240,7 +237,7 @@ TEST(OpenPanelInProgram, PicksCancelsAndASignalLeaveNoToolkitWarning) {
         ASSERT_FALSE(id.empty()) << keys << ": no panel\n" << program.errors();
         int status = -1;
         runCommand("xdotool windowfocus --sync " + id + " key " + keys + " && " + untilClosed(pid), &status);
-        ASSERT_EQ(status, 0) << keys << " left the panel open\n" << program.errors();
+        ASSERT_EQ(status, 0) << keys << " left the panel open" << describeFileDialog(id, keys);
     }
     ASSERT_FALSE(openPanel().empty()) << program.errors();
     program.process().sendSignal(SIGTERM);

@@ -220,7 +220,7 @@ TEST_F(Program, SpaceOpensTheDialogAndATypedPathReplacesThePicture) {
     ASSERT_TRUE(waitForPictureOtherThan(dialog, shown));
     ASSERT_TRUE(waitForStillPicture(dialog));
     runCommand("xdotool key Return");
-    ASSERT_TRUE(program.waitForOutput("33 0, 267 200"));
+    ASSERT_TRUE(program.waitForOutput("33 0, 267 200")) << describeFileDialog(id, "pick");
     program.settle();
     EXPECT_EQ(program.countInOutput("1000 / 200.000000 = 5.000000,  1000 / 200.000000 = 5.000000"), 1u);
     EXPECT_EQ(program.countInOutput("Changed summit"), before);  // the replacement builds by itself
@@ -230,7 +230,7 @@ TEST_F(Program, SpaceOpensTheDialogAndATypedPathReplacesThePicture) {
     id = waitForFileDialog(program.process().pid());
     ASSERT_FALSE(id.empty());
     runCommand("xdotool windowfocus --sync " + id + " key Escape");
-    ASSERT_TRUE(waitForNoDialog(program.process().pid()));
+    ASSERT_TRUE(waitForNoDialog(program.process().pid())) << describeFileDialog(id, "Escape");
     program.settle();
     EXPECT_EQ(program.countInOutput("33 0, 267 200"), 1u);
     // The new picture's sculpture, joined at 15 as before.
