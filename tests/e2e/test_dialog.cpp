@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -38,33 +39,36 @@ std::map<std::string, std::string> outsideADesktopSession() {
 // The panel of process `pid` only: another test may have one of the same title open.
 std::string searchPanel(const std::string& options, pid_t pid = getpid()) { return fileDialogSearch(pid, options); }
 
-// A shell command that ends with status 0 once the panel of `pid` is off the screen,
-// 1 if it is still there after about ten seconds.
-std::string untilClosed(pid_t pid = getpid()) {
-    return "(for i in $(seq 200); do " + searchPanel("", pid) + " >/dev/null 2>&1 || exit 0; sleep 0.05; done; exit 1)";
+// Runs a shell command; true when it ended with status 0.
+bool succeeds(const std::string& command) {
+    int status = -1;
+    runCommand(command, &status);
+    return status == 0;
 }
 
-// Presses Return in the panel's location entry until the panel goes. GTK ignores a
-// Return that comes while it is still taking in a location just typed; a user would
-// press it again, and so does this, after watching the panel for a second. Before
-// pressing it again, it gives the panel `window` (an id, or a shell expression of one)
-// the keyboard back, should anything have taken it meanwhile.
-std::string returnUntilClosed(const std::string& window, pid_t pid = getpid()) {
-    return "(for r in $(seq 10); do if [ $r -gt 1 ]; then xdotool windowfocus --sync " + window +
-           "; fi; xdotool key Return; for i in $(seq 20); do " + searchPanel("", pid) +
-           " >/dev/null 2>&1 || exit 0; sleep 0.05; done; done; exit 1)";
+// Presses Return in the panel's location entry until the panel `window` goes. GTK
+// ignores a Return that comes while it is still taking in a location just typed; a
+// user would press it again, and so does this, after watching the panel for a second.
+// Before pressing it again, it gives the panel the keyboard back, should anything have
+// taken it meanwhile.
+bool returnUntilClosed(const std::string& window) {
+    for (int press = 1; press <= 10; ++press) {
+        if (press > 1) runCommand("xdotool windowfocus --sync " + window);
+        runCommand("xdotool key Return");
+        if (waitForFileDialogGone(window, std::chrono::seconds(1))) return true;
+    }
+    return false;
 }
 
 // Finds the panel, gives it the keyboard (it doesn't take it by itself here), then
-// runs `keys`. Should the panel still be open long after, a termination signal closes
-// it, so that a fault fails the test instead of hanging it.
+// calls `drive` with its window id. Should the panel still be open long after, a
+// termination signal closes it, so that a fault fails the test instead of hanging it.
 class PanelDriver {
 public:
-    explicit PanelDriver(const std::string& keys) {
-        worker = std::thread([this, keys] {
-            std::string script = "id=$(timeout 20 " + searchPanel("--sync") +
-                                 " | head -n 1) && [ -n \"$id\" ] && xdotool windowfocus --sync \"$id\" && " + keys;
-            scriptStatus = std::system(script.c_str());
+    explicit PanelDriver(std::function<bool(const std::string& window)> drive) {
+        worker = std::thread([this, drive] {
+            const std::string id = waitForFileDialog(getpid());
+            driven = !id.empty() && succeeds("xdotool windowfocus --sync " + id) && drive(id);
             for (int i = 0; i < 200 && !closed; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
             if (!closed) kill(getpid(), SIGTERM);
             // A panel deaf to the signal too: close it by hand and say so.
@@ -80,7 +84,8 @@ public:
         closed = true;
         worker.join();
     }
-    int scriptStatus = -1;
+    // Whether the panel came and `drive` did all it meant to.
+    std::atomic<bool> driven{false};
     std::atomic<bool> closedByHand{false};
 
 private:
@@ -123,11 +128,13 @@ TEST_F(OpenPanel, TypedPathIsChosen) {
     pictures.write("chosen picture.png", "not really a picture: the panel doesn't look");
     std::string path = pictures.file("chosen picture.png");
 
-    PanelDriver driver("xdotool key ctrl+l type --delay 10 '" + path + "' && " + returnUntilClosed("\"$id\""));
+    PanelDriver driver([&](const std::string& window) {
+        return succeeds("xdotool key ctrl+l type --delay 10 '" + path + "'") && returnUntilClosed(window);
+    });
     ofFileDialogResult result = ofSystemLoadDialog(kFileDialogTitle, false, "");
     driver.finish();
 
-    EXPECT_EQ(driver.scriptStatus, 0);
+    EXPECT_TRUE(driver.driven);
     EXPECT_TRUE(result.bSuccess);
     EXPECT_EQ(result.getPath(), path);
     EXPECT_EQ(result.getName(), "chosen picture.png");
@@ -137,11 +144,11 @@ TEST_F(OpenPanel, TypedPathIsChosen) {
 }
 
 TEST_F(OpenPanel, EscapeIsACancel) {
-    PanelDriver driver("xdotool key Escape");
+    PanelDriver driver([](const std::string&) { return succeeds("xdotool key Escape"); });
     ofFileDialogResult result = ofSystemLoadDialog(kFileDialogTitle, false, "");
     driver.finish();
 
-    EXPECT_EQ(driver.scriptStatus, 0);
+    EXPECT_TRUE(driver.driven);
     EXPECT_FALSE(result.bSuccess);
     EXPECT_EQ(result.getPath(), "");
     EXPECT_EQ(result.getName(), "");
@@ -150,7 +157,7 @@ TEST_F(OpenPanel, EscapeIsACancel) {
 }
 
 TEST_F(OpenPanel, TerminationSignalClosesIt) {
-    PanelDriver driver("kill -TERM " + std::to_string(getpid()));
+    PanelDriver driver([](const std::string&) { return kill(getpid(), SIGTERM) == 0; });
     ofFileDialogResult result = ofSystemLoadDialog(kFileDialogTitle, false, "");
     driver.finish();
 
@@ -224,20 +231,18 @@ TEST(OpenPanelInProgram, PicksCancelsAndASignalLeaveNoToolkitWarning) {
     for (int pick = 1; pick <= 5; ++pick) {
         std::string id = openPanel();
         ASSERT_FALSE(id.empty()) << "pick " << pick << ": no panel\n" << program.errors();
-        int status = -1;
-        runCommand("xdotool windowfocus --sync " + id + " key ctrl+l type --delay 10 '" + picture.string() + "' && " +
-                       returnUntilClosed(id, pid),
-                   &status);
-        ASSERT_EQ(status, 0) << "pick " << pick << ": the panel stayed open"
+        const bool closed =
+            succeeds("xdotool windowfocus --sync " + id + " key ctrl+l type --delay 10 '" + picture.string() + "'") &&
+            returnUntilClosed(id);
+        ASSERT_TRUE(closed) << "pick " << pick << ": the panel stayed open"
                              << describeFileDialog(id, "pick" + std::to_string(pick));
         ASSERT_TRUE(program.waitForOutput(replaced, pick)) << "pick " << pick << "\n" << program.errors();
     }
     for (const char* keys : {"Escape", "alt+c"}) {
         std::string id = openPanel();
         ASSERT_FALSE(id.empty()) << keys << ": no panel\n" << program.errors();
-        int status = -1;
-        runCommand("xdotool windowfocus --sync " + id + " key " + keys + " && " + untilClosed(pid), &status);
-        ASSERT_EQ(status, 0) << keys << " left the panel open" << describeFileDialog(id, keys);
+        runCommand("xdotool windowfocus --sync " + id + " key " + keys);
+        ASSERT_TRUE(waitForFileDialogGone(id)) << keys << " left the panel open" << describeFileDialog(id, keys);
     }
     ASSERT_FALSE(openPanel().empty()) << program.errors();
     program.process().sendSignal(SIGTERM);

@@ -3,6 +3,8 @@
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -22,6 +24,41 @@ std::string waitForFileDialog(pid_t pid) {
     std::string id = runCommand("timeout 30 " + fileDialogSearch(pid, "--sync") + " 2>/dev/null | head -n 1");
     id.erase(id.find_last_not_of('\n') + 1);
     return id;
+}
+
+namespace {
+// Xlib's default handler ends the process on an error; a window that has gone is an
+// answer here.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+}  // namespace
+
+bool waitForFileDialogGone(const std::string& window, std::chrono::milliseconds limit) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    auto previous = XSetErrorHandler(ignoreXError);
+    const Window id = std::strtoul(window.c_str(), nullptr, 10);
+    // Asked for the notices first, so that an unmapping between the look and the wait
+    // still wakes it.
+    XSelectInput(display, id, StructureNotifyMask);
+    XWindowAttributes attributes{};
+    bool gone = !XGetWindowAttributes(display, id, &attributes) || attributes.map_state != IsViewable;
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!gone) {
+        while (!gone && XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            gone = (event.type == UnmapNotify || event.type == DestroyNotify) && event.xany.window == id;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (gone || left.count() <= 0) break;
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        poll(&connection, 1, int(left.count()));
+    }
+    XSelectInput(display, id, NoEventMask);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return gone;
 }
 
 namespace {
