@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "FileDialogWindow.h"
+#include "FileWatch.h"
 #include "RunningProgram.h"
 
 namespace fs = std::filesystem;
@@ -90,10 +91,10 @@ protected:
     // Saves the mesh and reads it back.
     Ply savedMesh() {
         fs::remove(program.data() / "mesh.ply");
+        FileWatch folder(program.data(), program.process().pid());
         program.key("s");
-        for (int i = 0; i < 600 && !fs::exists(program.data() / "mesh.ply"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        program.settle();
+        // Written whole under another name, then renamed: there, it is complete.
+        folder.waitFor([&] { return fs::exists(program.data() / "mesh.ply"); }, std::chrono::seconds(30));
         return readPly(program.data() / "mesh.ply");
     }
     RunningProgram program;
@@ -122,11 +123,10 @@ TEST_F(Program, DistanceDragToTheRightEndBuildsAtTwentyAfterTheNextClick) {
 }
 
 TEST_F(Program, SaveIconWritesTheSettingsAndLoadIconBringsEditedValuesBack) {
+    FileWatch folder(program.data(), program.process().pid());
     program.click(kSaveIconX, kIconY);
     // The click is handled at the program's next frame, after xdotool has returned.
-    for (int i = 0; i < 200 && !fs::exists(program.data() / "settings.xml"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(fs::exists(program.data() / "settings.xml"));
+    ASSERT_TRUE(folder.waitFor([&] { return fs::exists(program.data() / "settings.xml"); }, std::chrono::seconds(10)));
     program.settle();
     EXPECT_EQ(readFile(program.data() / "settings.xml"),
               "<group>\n\t<change_that_color>0, 0, 0, 255</change_that_color>\n\t<Max_distance>15</Max_distance>\n</group>\n");
@@ -168,14 +168,6 @@ fs::path writeWidePicture(const fs::path& folder) {
     FreeImage_Save(FIF_PNG, bitmap, path.c_str());
     FreeImage_Unload(bitmap);
     return path;
-}
-
-bool waitForNoDialog(pid_t pid) {
-    for (int i = 0; i < 300; ++i) {
-        if (runCommand(fileDialogSearch(pid) + " 2>/dev/null").empty()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
 }
 
 // Waits until the window shows something other than `before`.
@@ -230,7 +222,7 @@ TEST_F(Program, SpaceOpensTheDialogAndATypedPathReplacesThePicture) {
     id = waitForFileDialog(program.process().pid());
     ASSERT_FALSE(id.empty());
     runCommand("xdotool windowfocus --sync " + id + " key Escape");
-    ASSERT_TRUE(waitForNoDialog(program.process().pid())) << describeFileDialog(id, "Escape");
+    ASSERT_TRUE(waitForFileDialogGone(id)) << describeFileDialog(id, "Escape");
     program.settle();
     EXPECT_EQ(program.countInOutput("33 0, 267 200"), 1u);
     // The new picture's sculpture, joined at 15 as before.
@@ -274,7 +266,7 @@ TEST_F(Program, OpensTheDialogWithOnlyTheModuleBesideIt) {
               std::string::npos)
         << "the module was not loaded from " << beside;
     runCommand("xdotool windowfocus --sync " + id + " key Escape");
-    EXPECT_TRUE(waitForNoDialog(program.process().pid()));
+    EXPECT_TRUE(waitForFileDialogGone(id));
     EXPECT_EQ(program.errors().find("ofSystemLoadDialog"), std::string::npos) << program.errors();
 }
 

@@ -4,9 +4,14 @@
 #include <fstream>
 #include <thread>
 
+#include "FileWatch.h"
+
 namespace fs = std::filesystem;
 
 namespace {
+// Long enough for several of the program's frames, also under load.
+constexpr std::chrono::milliseconds kQuietFrames{600};
+
 size_t count(const std::string& haystack, const std::string& needle) {
     size_t n = 0;
     for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + needle.size())) ++n;
@@ -89,22 +94,18 @@ void RunningProgram::key(const std::string& name) const {
 size_t RunningProgram::countInOutput(const std::string& text) const { return count(run->output(), text); }
 
 bool RunningProgram::waitForOutput(const std::string& text, int times, std::chrono::milliseconds limit) const {
-    auto until = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < until) {
-        if (countInOutput(text) >= size_t(times)) return true;
-        if (!run->running()) return countInOutput(text) >= size_t(times);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    FileWatch output(run->outputFile(), run->pid());
+    return output.waitFor([&] { return countInOutput(text) >= size_t(times); }, limit);
 }
 
 void RunningProgram::settle() const {
-    size_t size = run->output().size();
-    for (int quiet = 0; quiet < 6;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        size_t now = run->output().size();
-        quiet = now == size ? quiet + 1 : 0;
-        size = now;
+    // The program marks no end of its work: it is done once it has written nothing for
+    // a few frames and its window shows the same picture before and after them.
+    FileWatch output(run->outputFile(), run->pid());
+    for (int round = 0; round < 100; ++round) {
+        const std::string shown = windowPicture(windowId);
+        output.waitForQuiet(kQuietFrames);
+        if (windowPicture(windowId) == shown) return;
     }
 }
 

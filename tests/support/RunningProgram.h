@@ -40,7 +40,8 @@ public:
     // Waits until standard output holds `text` `count` times in all.
     bool waitForOutput(const std::string& text, int count = 1,
                        std::chrono::milliseconds limit = std::chrono::seconds(60)) const;
-    // Waits until a few frames have passed with nothing new on the console.
+    // Waits until the program has finished what it was doing: a few frames have passed
+    // with nothing new on the console and no change in its window.
     void settle() const;
     std::string output() const { return run->output(); }
     std::string errors() const { return run->errors(); }
