@@ -11,7 +11,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "FileDialogWindow.h"
 #include "RunningProgram.h"
 #include "TestSupport.h"
+#include "ofLog.h"
 #include "ofMainLoop.h"
 #include "ofSystemUtils.h"
 
@@ -26,39 +28,47 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The variables to remove for a run outside a desktop session, as under a bare X
+// server: no session bus, found neither by its address nor in the runtime folder (which
+// GLib takes from the cache folder in HOME when it is unset), and no choice of settings
+// backend or accessibility bridge made by hand.
+std::map<std::string, std::string> outsideADesktopSession() {
+    return {{"DBUS_SESSION_BUS_ADDRESS", ""}, {"XDG_RUNTIME_DIR", ""}, {"GSETTINGS_BACKEND", ""}, {"NO_AT_BRIDGE", ""}};
+}
+
 // The panel of process `pid` only: another test may have one of the same title open.
 std::string searchPanel(const std::string& options, pid_t pid = getpid()) { return fileDialogSearch(pid, options); }
 
-// A shell command that ends with status 0 once the panel of `pid` is off the screen,
-// 1 if it is still there after about ten seconds.
-std::string untilClosed(pid_t pid = getpid()) {
-    return "(for i in $(seq 200); do " + searchPanel("", pid) + " >/dev/null 2>&1 || exit 0; sleep 0.05; done; exit 1)";
+// Runs a shell command; true when it ended with status 0.
+bool succeeds(const std::string& command) {
+    int status = -1;
+    runCommand(command, &status);
+    return status == 0;
 }
 
-// Presses Return in the panel's location entry until the panel goes. GTK ignores a
-// Return that comes while it is still taking in a location just typed; a user would
-// press it again, and so does this, after watching the panel for a second. Before
-// pressing it again, it gives the panel `window` (an id, or a shell expression of one)
-// the keyboard back, should anything have taken it meanwhile.
-std::string returnUntilClosed(const std::string& window, pid_t pid = getpid()) {
-    return "(for r in $(seq 10); do if [ $r -gt 1 ]; then xdotool windowfocus --sync " + window +
-           "; fi; xdotool key Return; for i in $(seq 20); do " + searchPanel("", pid) +
-           " >/dev/null 2>&1 || exit 0; sleep 0.05; done; done; exit 1)";
+// Presses Return in the panel's location entry until the panel `window` goes. GTK
+// ignores a Return that comes while it is still taking in a location just typed; a
+// user would press it again, and so does this, after watching the panel for a second.
+// Before pressing it again, it gives the panel the keyboard back, should anything have
+// taken it meanwhile.
+bool returnUntilClosed(const std::string& window) {
+    for (int press = 1; press <= 10; ++press) {
+        if (press > 1) runCommand("xdotool windowfocus --sync " + window);
+        runCommand("xdotool key Return");
+        if (waitForFileDialogGone(window, std::chrono::seconds(1))) return true;
+    }
+    return false;
 }
-
-// Which window has the keyboard, for a failure's message.
-std::string focusedWindow() { return runCommand("xdotool getwindowfocus getwindowname 2>&1"); }
 
 // Finds the panel, gives it the keyboard (it doesn't take it by itself here), then
-// runs `keys`. Should the panel still be open long after, a termination signal closes
-// it, so that a fault fails the test instead of hanging it.
+// calls `drive` with its window id. Should the panel still be open long after, a
+// termination signal closes it, so that a fault fails the test instead of hanging it.
 class PanelDriver {
 public:
-    explicit PanelDriver(const std::string& keys) {
-        worker = std::thread([this, keys] {
-            std::string script = "id=$(timeout 20 " + searchPanel("--sync") +
-                                 " | head -n 1) && [ -n \"$id\" ] && xdotool windowfocus --sync \"$id\" && " + keys;
-            scriptStatus = std::system(script.c_str());
+    explicit PanelDriver(std::function<bool(const std::string& window)> drive) {
+        worker = std::thread([this, drive] {
+            const std::string id = waitForFileDialog(getpid());
+            driven = !id.empty() && succeeds("xdotool windowfocus --sync " + id) && drive(id);
             for (int i = 0; i < 200 && !closed; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
             if (!closed) kill(getpid(), SIGTERM);
             // A panel deaf to the signal too: close it by hand and say so.
@@ -74,7 +84,8 @@ public:
         closed = true;
         worker.join();
     }
-    int scriptStatus = -1;
+    // Whether the panel came and `drive` did all it meant to.
+    std::atomic<bool> driven{false};
     std::atomic<bool> closedByHand{false};
 
 private:
@@ -89,12 +100,12 @@ bool panelVisible() {
 class OpenPanel : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        // GTK keeps a recently-used list in HOME and asks desktop services for
-        // settings and accessibility; none of that belongs to the user's account here.
+        // GTK keeps a recently-used list in HOME and asks the desktop session's
+        // services for settings and accessibility; none of that belongs to the user's
+        // account here, so the panel runs as it does outside a desktop session.
         home = new TempDir(false);
         setenv("HOME", home->path().c_str(), 1);
-        setenv("GSETTINGS_BACKEND", "memory", 1);
-        setenv("NO_AT_BRIDGE", "1", 1);
+        for (const auto& [name, value] : outsideADesktopSession()) unsetenv(name.c_str());
         of::priv::installSignalHandlers();
     }
     static void TearDownTestSuite() {
@@ -117,11 +128,13 @@ TEST_F(OpenPanel, TypedPathIsChosen) {
     pictures.write("chosen picture.png", "not really a picture: the panel doesn't look");
     std::string path = pictures.file("chosen picture.png");
 
-    PanelDriver driver("xdotool key ctrl+l type --delay 10 '" + path + "' && " + returnUntilClosed("\"$id\""));
+    PanelDriver driver([&](const std::string& window) {
+        return succeeds("xdotool key ctrl+l type --delay 10 '" + path + "'") && returnUntilClosed(window);
+    });
     ofFileDialogResult result = ofSystemLoadDialog(kFileDialogTitle, false, "");
     driver.finish();
 
-    EXPECT_EQ(driver.scriptStatus, 0);
+    EXPECT_TRUE(driver.driven);
     EXPECT_TRUE(result.bSuccess);
     EXPECT_EQ(result.getPath(), path);
     EXPECT_EQ(result.getName(), "chosen picture.png");
@@ -131,11 +144,11 @@ TEST_F(OpenPanel, TypedPathIsChosen) {
 }
 
 TEST_F(OpenPanel, EscapeIsACancel) {
-    PanelDriver driver("xdotool key Escape");
+    PanelDriver driver([](const std::string&) { return succeeds("xdotool key Escape"); });
     ofFileDialogResult result = ofSystemLoadDialog(kFileDialogTitle, false, "");
     driver.finish();
 
-    EXPECT_EQ(driver.scriptStatus, 0);
+    EXPECT_TRUE(driver.driven);
     EXPECT_FALSE(result.bSuccess);
     EXPECT_EQ(result.getPath(), "");
     EXPECT_EQ(result.getName(), "");
@@ -144,7 +157,7 @@ TEST_F(OpenPanel, EscapeIsACancel) {
 }
 
 TEST_F(OpenPanel, TerminationSignalClosesIt) {
-    PanelDriver driver("kill -TERM " + std::to_string(getpid()));
+    PanelDriver driver([](const std::string&) { return kill(getpid(), SIGTERM) == 0; });
     ofFileDialogResult result = ofSystemLoadDialog(kFileDialogTitle, false, "");
     driver.finish();
 
@@ -173,26 +186,34 @@ TEST(OpenPanelWithoutDisplay, FailsWithAnErrorLine) {
 
 namespace {
 
-// GTK, GDK and GLib write their warnings and criticals to standard error as
+// The lines of standard error that the program's log did not write ("[ error ] ...");
+// GTK, GDK, GLib, dconf and the accessibility bridge write theirs as
 // "(meshling:PID): Gtk-CRITICAL **: ...".
-std::vector<std::string> toolkitComplaints(const std::string& errors) {
-    static const std::regex complaint(R"((Gtk|Gdk|GLib|GLib-GObject|GLib-GIO|GdkPixbuf|Pango)-(WARNING|CRITICAL) \*\*)");
+std::vector<std::string> linesNotFromTheProgram(const std::string& errors) {
+    std::vector<std::string> prefixes;
+    for (ofLogLevel level : {OF_LOG_VERBOSE, OF_LOG_NOTICE, OF_LOG_WARNING, OF_LOG_ERROR, OF_LOG_FATAL_ERROR})
+        prefixes.push_back(std::string("[") + ofGetLogLevelName(level) + "] ");
     std::vector<std::string> found;
     std::istringstream lines(errors);
-    for (std::string line; std::getline(lines, line);)
-        if (std::regex_search(line, complaint)) found.push_back(line);
+    for (std::string line; std::getline(lines, line);) {
+        bool own = false;
+        for (const std::string& prefix : prefixes) own = own || line.rfind(prefix, 0) == 0;
+        if (!own) found.push_back(line);
+    }
     return found;
 }
 
 }  // namespace
 
-// The program's own panel, opened with the space bar again and again in one run: five
-// picks by a typed location, Escape, the Cancel button, and a termination signal while
-// it is open. Standard error holds no line from GTK, GDK or GLib. (GTK once complained
-// there about the keys of ctrl+L, released before the location entry was realized.)
+// The program's own panel, opened with the space bar again and again in one run outside
+// a desktop session: five picks by a typed location, Escape, the Cancel button, and a
+// termination signal while it is open. Standard error holds only the program's own
+// lines. (GTK once complained there about the keys of ctrl+L, released before the
+// location entry was realized; and dconf about the session bus it couldn't reach, many
+// times for each pick.)
 TEST(OpenPanelInProgram, PicksCancelsAndASignalLeaveNoToolkitWarning) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (DISPLAY is unset)";
-    RunningProgram program;
+    RunningProgram program({}, outsideADesktopSession());
     ASSERT_TRUE(program.start()) << program.errors();
     const pid_t pid = program.process().pid();
     TempDir pictures(false);
@@ -210,20 +231,18 @@ TEST(OpenPanelInProgram, PicksCancelsAndASignalLeaveNoToolkitWarning) {
     for (int pick = 1; pick <= 5; ++pick) {
         std::string id = openPanel();
         ASSERT_FALSE(id.empty()) << "pick " << pick << ": no panel\n" << program.errors();
-        int status = -1;
-        runCommand("xdotool windowfocus --sync " + id + " key ctrl+l type --delay 10 '" + picture.string() + "' && " +
-                       returnUntilClosed(id, pid),
-                   &status);
-        ASSERT_EQ(status, 0) << "pick " << pick << ": the panel stayed open; the keyboard is with "
-                             << focusedWindow() << program.errors();
+        const bool closed =
+            succeeds("xdotool windowfocus --sync " + id + " key ctrl+l type --delay 10 '" + picture.string() + "'") &&
+            returnUntilClosed(id);
+        ASSERT_TRUE(closed) << "pick " << pick << ": the panel stayed open"
+                             << describeFileDialog(id, "pick" + std::to_string(pick));
         ASSERT_TRUE(program.waitForOutput(replaced, pick)) << "pick " << pick << "\n" << program.errors();
     }
     for (const char* keys : {"Escape", "alt+c"}) {
         std::string id = openPanel();
         ASSERT_FALSE(id.empty()) << keys << ": no panel\n" << program.errors();
-        int status = -1;
-        runCommand("xdotool windowfocus --sync " + id + " key " + keys + " && " + untilClosed(pid), &status);
-        ASSERT_EQ(status, 0) << keys << " left the panel open\n" << program.errors();
+        runCommand("xdotool windowfocus --sync " + id + " key " + keys);
+        ASSERT_TRUE(waitForFileDialogGone(id)) << keys << " left the panel open" << describeFileDialog(id, keys);
     }
     ASSERT_FALSE(openPanel().empty()) << program.errors();
     program.process().sendSignal(SIGTERM);
@@ -231,6 +250,5 @@ TEST(OpenPanelInProgram, PicksCancelsAndASignalLeaveNoToolkitWarning) {
     EXPECT_EQ(program.process().exitStatus(), 0) << program.errors();
 
     EXPECT_EQ(program.countInOutput(replaced), 5u) << program.errors();
-    EXPECT_EQ(toolkitComplaints(program.errors()), std::vector<std::string>{}) << "standard error:\n"
-                                                                              << program.errors();
+    EXPECT_EQ(linesNotFromTheProgram(program.errors()), std::vector<std::string>{});
 }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "FileDialogWindow.h"
+#include "FileWatch.h"
 #include "PanelGeometry.h"
 #include "RunningProgram.h"
 
@@ -95,10 +96,10 @@ protected:
     // Saves the mesh and reads it back.
     Ply savedMesh() {
         fs::remove(program.data() / "mesh.ply");
+        FileWatch folder(program.data(), program.process().pid());
         program.key("s");
-        for (int i = 0; i < 600 && !fs::exists(program.data() / "mesh.ply"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        program.settle();
+        // Written whole under another name, then renamed: there, it is complete.
+        folder.waitFor([&] { return fs::exists(program.data() / "mesh.ply"); }, std::chrono::seconds(30));
         return readPly(program.data() / "mesh.ply");
     }
     RunningProgram program;
@@ -127,11 +128,10 @@ TEST_F(Program, DistanceDragToTheRightEndBuildsAtTwentyAfterTheNextClick) {
 }
 
 TEST_F(Program, SaveIconWritesTheSettingsAndLoadIconBringsEditedValuesBack) {
+    FileWatch folder(program.data(), program.process().pid());
     program.click(kSaveIconX, kIconY);
     // The click is handled at the program's next frame, after xdotool has returned.
-    for (int i = 0; i < 200 && !fs::exists(program.data() / "settings.xml"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(fs::exists(program.data() / "settings.xml"));
+    ASSERT_TRUE(folder.waitFor([&] { return fs::exists(program.data() / "settings.xml"); }, std::chrono::seconds(10)));
     program.settle();
     EXPECT_EQ(readFile(program.data() / "settings.xml"),
               "<group>\n\t<change_that_color>0, 0, 0, 255</change_that_color>\n\t<Max_distance>15</Max_distance>\n</group>\n");
@@ -173,14 +173,6 @@ fs::path writeWidePicture(const fs::path& folder) {
     FreeImage_Save(FIF_PNG, bitmap, path.c_str());
     FreeImage_Unload(bitmap);
     return path;
-}
-
-bool waitForNoDialog(pid_t pid) {
-    for (int i = 0; i < 300; ++i) {
-        if (runCommand(fileDialogSearch(pid) + " 2>/dev/null").empty()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
 }
 
 // Waits until the window shows something other than `before`.
@@ -225,7 +217,7 @@ TEST_F(Program, SpaceOpensTheDialogAndATypedPathReplacesThePicture) {
     ASSERT_TRUE(waitForPictureOtherThan(dialog, shown));
     ASSERT_TRUE(waitForStillPicture(dialog));
     runCommand("xdotool key Return");
-    ASSERT_TRUE(program.waitForOutput("33 0, 267 200"));
+    ASSERT_TRUE(program.waitForOutput("33 0, 267 200")) << describeFileDialog(id, "pick");
     program.settle();
     EXPECT_EQ(program.countInOutput("1000 / 200.000000 = 5.000000,  1000 / 200.000000 = 5.000000"), 1u);
     EXPECT_EQ(program.countInOutput("Changed summit"), before);  // the replacement builds by itself
@@ -235,7 +227,7 @@ TEST_F(Program, SpaceOpensTheDialogAndATypedPathReplacesThePicture) {
     id = waitForFileDialog(program.process().pid());
     ASSERT_FALSE(id.empty());
     runCommand("xdotool windowfocus --sync " + id + " key Escape");
-    ASSERT_TRUE(waitForNoDialog(program.process().pid()));
+    ASSERT_TRUE(waitForFileDialogGone(id)) << describeFileDialog(id, "Escape");
     program.settle();
     EXPECT_EQ(program.countInOutput("33 0, 267 200"), 1u);
     // The new picture's sculpture, joined at 15 as before.
@@ -246,6 +238,41 @@ TEST_F(Program, SpaceOpensTheDialogAndATypedPathReplacesThePicture) {
     const float longest = longestEdge(ply);
     EXPECT_LE(longest, 15.0001f);
     EXPECT_GT(longest, 14.0f);
+}
+
+// Moves a file away for the life of this object and puts it back when it goes, also
+// when the test fails. (A run cut short leaves it moved: the next build makes it again.)
+class MovedAway {
+public:
+    explicit MovedAway(fs::path file_) : file(std::move(file_)), away(file.string() + ".moved-away-by-test") {
+        fs::rename(file, away);
+    }
+    ~MovedAway() {
+        std::error_code error;
+        fs::rename(away, file, error);
+    }
+    MovedAway(const MovedAway&) = delete;
+    MovedAway& operator=(const MovedAway&) = delete;
+
+private:
+    fs::path file, away;
+};
+
+// As installed, the program has its dialog module beside it; the build's copy, whose
+// path is compiled in, is gone.
+TEST_F(Program, OpensTheDialogWithOnlyTheModuleBesideIt) {
+    MovedAway built(builtFileDialogModule());
+    ASSERT_FALSE(fs::exists(builtFileDialogModule()));
+    program.key("space");
+    std::string id = waitForFileDialog(program.process().pid());
+    ASSERT_FALSE(id.empty()) << program.errors();
+    const fs::path beside = program.folder() / builtFileDialogModule().filename();
+    EXPECT_NE(readFile("/proc/" + std::to_string(program.process().pid()) + "/maps").find(beside.string()),
+              std::string::npos)
+        << "the module was not loaded from " << beside;
+    runCommand("xdotool windowfocus --sync " + id + " key Escape");
+    EXPECT_TRUE(waitForFileDialogGone(id));
+    EXPECT_EQ(program.errors().find("ofSystemLoadDialog"), std::string::npos) << program.errors();
 }
 
 }  // namespace

@@ -4,9 +4,14 @@
 #include <fstream>
 #include <thread>
 
+#include "FileWatch.h"
+
 namespace fs = std::filesystem;
 
 namespace {
+// Long enough for several of the program's frames, also under load.
+constexpr std::chrono::milliseconds kQuietFrames{600};
+
 size_t count(const std::string& haystack, const std::string& needle) {
     size_t n = 0;
     for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + needle.size())) ++n;
@@ -14,24 +19,27 @@ size_t count(const std::string& haystack, const std::string& needle) {
 }
 }  // namespace
 
-RunningProgram::RunningProgram(std::function<void(const fs::path&)> prepare) {
-    // The data folder is the one beside the executable: give the program a copy of its own.
-    fs::path binary = folder.path() / "meshling";
+fs::path builtFileDialogModule() { return MESHLING_FILE_DIALOG_MODULE; }
+
+RunningProgram::RunningProgram(std::function<void(const fs::path&)> prepare,
+                               std::map<std::string, std::string> environment) {
+    // The data folder and the dialog module are found beside the executable: give the
+    // program copies of its own, laid out as it is installed.
+    fs::path binary = place.path() / "meshling";
     fs::copy_file(MESHLING_BINARY, binary);
-    dataFolder = folder.path() / "data";
+    fs::copy_file(builtFileDialogModule(), place.path() / builtFileDialogModule().filename());
+    dataFolder = place.path() / "data";
     fs::create_directory(dataFolder);
     fs::copy_file(fs::path(MESHLING_SOURCE_DIR) / "data" / "colour-grid.jpg", dataFolder / "colour-grid.jpg");
-    const fs::path home = folder.path() / "home";
+    const fs::path home = place.path() / "home";
     // The open-file dialog's text cursor stands still, so that the dialog's picture does
     // once it has drawn what it was given.
     fs::create_directories(home / ".config" / "gtk-3.0");
     std::ofstream(home / ".config" / "gtk-3.0" / "settings.ini") << "[Settings]\ngtk-cursor-blink=false\n";
     if (prepare) prepare(dataFolder);
-    run = std::make_unique<ProgramRun>(binary.string(), std::vector<std::string>{},
-                                       std::map<std::string, std::string>{{"HOME", home.string()},
-                                                                          {"XDG_CONFIG_HOME", (home / ".config").string()},
-                                                                          {"GSETTINGS_BACKEND", "memory"},
-                                                                          {"NO_AT_BRIDGE", "1"}});
+    environment.emplace("HOME", home.string());
+    environment.emplace("XDG_CONFIG_HOME", (home / ".config").string());
+    run = std::make_unique<ProgramRun>(binary.string(), std::vector<std::string>{}, std::move(environment));
 }
 
 RunningProgram::~RunningProgram() {
@@ -86,22 +94,18 @@ void RunningProgram::key(const std::string& name) const {
 size_t RunningProgram::countInOutput(const std::string& text) const { return count(run->output(), text); }
 
 bool RunningProgram::waitForOutput(const std::string& text, int times, std::chrono::milliseconds limit) const {
-    auto until = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < until) {
-        if (countInOutput(text) >= size_t(times)) return true;
-        if (!run->running()) return countInOutput(text) >= size_t(times);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    FileWatch output(run->outputFile(), run->pid());
+    return output.waitFor([&] { return countInOutput(text) >= size_t(times); }, limit);
 }
 
 void RunningProgram::settle() const {
-    size_t size = run->output().size();
-    for (int quiet = 0; quiet < 6;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        size_t now = run->output().size();
-        quiet = now == size ? quiet + 1 : 0;
-        size = now;
+    // The program marks no end of its work: it is done once it has written nothing for
+    // a few frames and its window shows the same picture before and after them.
+    FileWatch output(run->outputFile(), run->pid());
+    for (int round = 0; round < 100; ++round) {
+        const std::string shown = windowPicture(windowId);
+        output.waitForQuiet(kQuietFrames);
+        if (windowPicture(windowId) == shown) return;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The built program as a user meets it: its own copy with its own data folder beside
-// it, started under the test display, driven with real X input through xdotool.
+// The built program as a user meets it: its own copy with its file dialog module and
+// its own data folder beside it, started under the test display, driven with real X
+// input through xdotool.
 
 #include <chrono>
 #include <filesystem>
@@ -15,14 +16,18 @@
 
 class RunningProgram {
 public:
-    // `prepare` may put files into the data folder before the program starts.
-    explicit RunningProgram(std::function<void(const std::filesystem::path& data)> prepare = {});
+    // `prepare` may put files into the data folder before the program starts;
+    // `environment` changes the program's environment as ProgramRun's does.
+    explicit RunningProgram(std::function<void(const std::filesystem::path& data)> prepare = {},
+                            std::map<std::string, std::string> environment = {});
     ~RunningProgram();
 
     // Starts it and waits until its window is up and its first full build is done.
     bool start();
     unsigned long window() const { return windowId; }
     const std::filesystem::path& data() const { return dataFolder; }
+    // The program's own folder, where its copy of the file dialog module lies.
+    std::filesystem::path folder() const { return dataFolder.parent_path(); }
 
     // xdotool, with the program's window id for "%W" in `arguments`.
     void xdotool(const std::string& arguments) const;
@@ -35,7 +40,8 @@ public:
     // Waits until standard output holds `text` `count` times in all.
     bool waitForOutput(const std::string& text, int count = 1,
                        std::chrono::milliseconds limit = std::chrono::seconds(60)) const;
-    // Waits until a few frames have passed with nothing new on the console.
+    // Waits until the program has finished what it was doing: a few frames have passed
+    // with nothing new on the console and no change in its window.
     void settle() const;
     std::string output() const { return run->output(); }
     std::string errors() const { return run->errors(); }
@@ -46,8 +52,12 @@ public:
     ProgramRun& process() { return *run; }
 
 private:
-    TempDir folder{false};
+    TempDir place{false};
     std::filesystem::path dataFolder;
     std::unique_ptr<ProgramRun> run;
     unsigned long windowId = 0;
 };
+
+// The file dialog module where the build put it: the path compiled into the program,
+// where it looks when there is none beside it.
+std::filesystem::path builtFileDialogModule();

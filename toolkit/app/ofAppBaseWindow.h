@@ -42,7 +42,8 @@ public:
     virtual int getWidth() const = 0;
     virtual int getHeight() const = 0;
     virtual void setWindowShape(int width, int height) = 0;
-    // Gives the keyboard focus back to the window (after a modal dialog).
+    // Gives the keyboard focus back to the window (after a modal dialog); returns once
+    // the window system has done it.
     virtual void focus() {}
 
     ofCoreEvents& events() { return coreEvents; }

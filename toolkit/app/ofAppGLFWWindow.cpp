@@ -245,7 +245,14 @@ void ofAppGLFWWindow::setWindowShape(int width, int height) {
 }
 
 void ofAppGLFWWindow::focus() {
-    if (window) glfwFocusWindow(window);
+    if (!window) return;
+    // GLFW sends the raise and the focus without waiting for them. The file dialog is
+    // drawn over another connection to the X server (GTK's), which the server may serve
+    // first: a raise that lands after the next dialog is shown puts that dialog behind
+    // this window and takes its keyboard. Asking for the focus is a round trip on
+    // GLFW's connection, so when it returns both requests have taken effect.
+    glfwFocusWindow(window);
+    glfwGetWindowAttrib(window, GLFW_FOCUSED);
 }
 
 void ofAppGLFWWindow::onMouseButton(GLFWwindow* w, int glfwButton, int action, int) {

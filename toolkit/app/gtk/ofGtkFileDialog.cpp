@@ -7,10 +7,52 @@
 
 namespace {
 
+// Whether the desktop session's message bus answers, found as GIO finds it but without
+// GIO's last resort, which starts a bus of its own with dbus-launch: at the address the
+// session gives, else at the socket "bus" in the user's runtime folder. The address is
+// only connected to: nothing is sent over it.
+bool sessionBusReachable() {
+    gchar* address = nullptr;
+    if (const gchar* given = g_getenv("DBUS_SESSION_BUS_ADDRESS")) {
+        address = g_strdup(given);
+    } else {
+        gchar* socket = g_build_filename(g_get_user_runtime_dir(), "bus", nullptr);
+        if (g_file_test(socket, G_FILE_TEST_EXISTS)) {
+            gchar* escaped = g_dbus_address_escape_value(socket);
+            address = g_strconcat("unix:path=", escaped, nullptr);
+            g_free(escaped);
+        }
+        g_free(socket);
+    }
+    if (!address) return false;
+    GIOStream* stream = g_dbus_address_get_stream_sync(address, nullptr, nullptr, nullptr);
+    g_free(address);
+    if (!stream) return false;
+    g_io_stream_close(stream, nullptr, nullptr);
+    g_object_unref(stream);
+    return true;
+}
+
+// Outside a desktop session GTK's settings go to dconf, which reaches its service over
+// the session bus: with no bus, every change of a setting (the panel makes several at
+// each run) writes a warning to standard error and is lost. Where the user has chosen
+// no settings backend, the panel's settings then live in memory for the run instead,
+// and the accessibility bridge, which would look for its bus the same way, is left
+// unloaded unless its bus was given. With a session bus nothing is changed. Called
+// before GTK starts, which is when GLib and GTK read these two variables.
+void settleDesktopServices() {
+    if (sessionBusReachable()) return;
+    if (!g_getenv("GSETTINGS_BACKEND")) g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
+    if (!g_getenv("NO_AT_BRIDGE") && !g_getenv("AT_SPI_BUS_ADDRESS")) g_setenv("NO_AT_BRIDGE", "1", TRUE);
+}
+
 // GTK is started once, by the first panel.
 bool gtkStarted() {
     static int state = 0;  // 0 untried, 1 running, -1 failed
-    if (state == 0) state = gtk_init_check(nullptr, nullptr) ? 1 : -1;
+    if (state == 0) {
+        settleDesktopServices();
+        state = gtk_init_check(nullptr, nullptr) ? 1 : -1;
+    }
     return state == 1;
 }
 
