@@ -31,10 +31,13 @@ echo "sanitized build: $((SECONDS - started)) s"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:exitcode=23:strict_string_checks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1:verify_asan_link_order=0:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
-# The dialog and the program write into HOME; keep them off the user's settings.
+# The dialog and the program write into HOME; keep them off the user's files. The tests
+# run as in a session without a desktop bus (as CI has it): the dialog then keeps GTK's
+# settings in memory by itself, and never writes into the desktop's own settings.
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
-export HOME="$home" GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+export HOME="$home"
+unset DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR
 
 started=$SECONDS
 ctest --test-dir "$build" -L unit -j"$(nproc)" --no-tests=error --output-on-failure --timeout 600

@@ -9,7 +9,9 @@ tools/install-deps.sh --test
 export MESHLING_WERROR=ON
 tools/build.sh
 
-# The dialog and the program write into HOME; keep them off the user's settings.
+# The dialog and the program write into HOME; keep them off the user's files. The tests
+# run as in a session without a desktop bus (as CI has it): the dialog then keeps GTK's
+# settings in memory by itself, and never writes into the desktop's own settings.
 home="$(mktemp -d)"
 displayfile="$(mktemp)"
 xvfb=""
@@ -18,7 +20,8 @@ cleanup() {
     rm -rf "$home" "$displayfile"
 }
 trap cleanup EXIT
-export HOME="$home" GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+export HOME="$home"
+unset DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR
 
 ctest --test-dir build -L unit -j"$(nproc)" --no-tests=error --output-on-failure --timeout 300
 
