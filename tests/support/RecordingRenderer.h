@@ -1,6 +1,5 @@
 #pragma once
-// A renderer for tests: it keeps what is drawn as a list of commands, each with the view
-// it was drawn in. The view is the base class's, as the GL renderer's is.
+// A renderer for tests.
 
 #include <string>
 #include <vector>

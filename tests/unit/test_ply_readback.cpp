@@ -2,26 +2,15 @@
 // python3-open3d): the same vertices and the same segments as the mesh in memory.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <sstream>
 
 #include "AppHarness.h"
+#include "ProgramRun.h"
 
 namespace {
 
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
-
 TEST(PlyReadBack, Open3dReadsTheSegmentsOfAFullBuild) {
-    if (run("/usr/bin/python3 -c 'import open3d' 2>&1 && echo ok").find("ok") == std::string::npos)
+    if (runCommand("/usr/bin/python3 -c 'import open3d' 2>&1 && echo ok").find("ok") == std::string::npos)
         GTEST_SKIP() << "python3-open3d is not installed";
     LogCapture quiet;
     AppHarness harness;
@@ -37,7 +26,7 @@ TEST(PlyReadBack, Open3dReadsTheSegmentsOfAFullBuild) {
         "pairs = lines.lines\n"
         "print(len(lines.points), len(pairs), pairs[0][0], pairs[0][1], pairs[len(pairs) - 1][0], pairs[len(pairs) - 1][1])\n";
     harness.data().write("read.py", script);
-    std::istringstream answer(run("/usr/bin/python3 " + harness.data().file("read.py") + " " + path + " 2>/dev/null"));
+    std::istringstream answer(runCommand("/usr/bin/python3 " + harness.data().file("read.py") + " " + path + " 2>/dev/null"));
     size_t points = 0, segments = 0;
     unsigned first0 = 0, first1 = 0, last0 = 0, last1 = 0;
     answer >> points >> segments >> first0 >> first1 >> last0 >> last1;

@@ -22,7 +22,9 @@
 //             the pending termination signal                           (ofMainLoop.cpp)
 //             the count of live GLFW windows, which starts and ends GLFW
 //             and so is not reset                                      (ofAppGLFWWindow.cpp)
-//             GTK, started at the first file dialog                    (ofSystemUtils.cpp)
+//             the dialog module and GTK, loaded and started at the first
+//             file dialog; not reset, as GTK can't be unloaded or
+//             started twice                                            (ofSystemUtils.cpp)
 //
 // Tests call the reset before and after every test (tests/support/TestMain.cpp).
 
