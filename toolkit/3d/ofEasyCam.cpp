@@ -13,12 +13,6 @@ void ofEasyCam::begin(ofRectangle requested) {
     }
 }
 
-void ofEasyCam::reset() {
-    loadPose();
-    of::priv::resetCamera(state);
-    storePose();
-}
-
 float ofEasyCam::getDistance() const { return glm::length(position - state.pose.target); }
 
 void ofEasyCam::update(ofEventArgs&) {

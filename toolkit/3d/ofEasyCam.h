@@ -19,9 +19,6 @@ public:
     // The first begin hooks the camera onto the current window's events.
     void begin(ofRectangle viewport = ofRectangle()) override;
 
-    // Target at the origin, camera on the z axis at the reset distance, motion stopped.
-    void reset();
-
     const glm::vec3& getTarget() const { return state.pose.target; }
     float getDistance() const;
     float getResetDistance() const { return state.resetDistance; }

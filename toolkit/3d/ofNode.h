@@ -10,8 +10,6 @@ class ofNode {
 public:
     virtual ~ofNode() = default;
 
-    void setPosition(float x, float y, float z) { setPosition(glm::vec3(x, y, z)); }
-    void setPosition(const glm::vec3& newPosition) { position = newPosition; }
     const glm::vec3& getPosition() const { return position; }
 
     const glm::quat& getOrientation() const { return orientation; }
