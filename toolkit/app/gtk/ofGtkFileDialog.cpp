@@ -112,8 +112,13 @@ extern "C" __attribute__((visibility("default"))) int ofFileDialogShow(const ofF
             g_free(chosen);
         }
     }
+    // Off the screen before the program goes on: hidden at once, the rest of GTK's work
+    // for it done, and a round trip to the X server, which then has taken the panel
+    // away. Left to itself GTK may keep the panel mapped until its next run, so that a
+    // panel already closed lies under the program's window and is taken for the next.
+    gtk_widget_hide(dialog);
     gtk_widget_destroy(dialog);
-    // Let GTK unmap the panel now; otherwise it stays on screen until its next run.
     while (gtk_events_pending()) gtk_main_iteration();
+    gdk_display_sync(gdk_display_get_default());
     return 1;
 }
