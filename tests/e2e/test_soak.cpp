@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "FileWatch.h"
 #include "PanelGeometry.h"
 #include "RunningProgram.h"
 
@@ -97,12 +98,8 @@ public:
     // Waits until the program has ended `total` change phases in all; false when it ends
     // or goes a minute without getting there.
     bool waitForPhasesEnded(size_t total) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (counted(changingFalse) < total) {
-            if (!program.running() || std::chrono::steady_clock::now() > until) return counted(changingFalse) >= total;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return true;
+        FileWatch output(program.outputFile(), program.pid());
+        return output.waitFor([&] { return counted(changingFalse) >= total; }, std::chrono::seconds(60));
     }
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
-// A mesh: vertices, one colour per vertex, and an index list. In lines mode the indices are read in pairs, each pair one
-// segment; without indices consecutive vertices pair up.
+// A mesh: vertices, one colour per vertex, and an index list. In lines mode the indices
+// are read in pairs, each pair one segment; without indices consecutive vertices pair up.
 //
 // The index list changes only through addIndex and clear, so the mesh always knows its
 // largest index and a draw checks it against the vertex count without reading the list.
