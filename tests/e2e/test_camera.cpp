@@ -56,4 +56,19 @@ TEST_F(Camera, ASideButtonDragAfterATurnReleasedOverThePanelLeavesTheViewAlone) 
     EXPECT_EQ(program.quit(), 0) << program.errors();
 }
 
+// A double click beside the sculpture brings back the view the program started with,
+// after a turn, a pan and a zoom.
+TEST_F(Camera, ADoubleClickBringsBackTheStartingView) {
+    const WindowPixels atStart = shown();
+    ASSERT_FALSE(atStart.empty());
+    program.drag({{500, 500}, {540, 560}});
+    program.drag({{500, 500}, {560, 520}}, 2);
+    program.drag({{500, 500}, {500, 420}}, 3);
+    EXPECT_GT(shown().changedBelow(atStart, kBelowThePanel), 10000u);
+    program.moveTo(980, 980);
+    program.xdotool("click --repeat 2 --delay 60 1");
+    EXPECT_EQ(shown().changedBelow(atStart, kBelowThePanel), 0u);
+    EXPECT_EQ(program.quit(), 0) << program.errors();
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 // Long use of the built program under the test display: hundreds of slider drags, wheel
 // turns, camera drags, settings saves and loads and mesh saves, with the program's
-// resident memory sampled all along. The join and the panel reuse their buffers, so once
-// every build of the round has run once the memory has to stay where it is.
+// resident memory sampled all along. The join and the panel reuse their buffers, and every
+// round makes the same builds and draws the same views, so once the first rounds have run
+// the memory has to stay where it is.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,8 +25,9 @@ namespace {
 
 constexpr int kRounds = 20;
 // The first rounds make the first builds of every state a round visits (round 0 starts
-// from the start-up values) and let the allocator settle on where its large blocks live
-// (measured here: one step of about 12 MB in round 3, then flat).
+// from the start-up values) and let the allocator settle. Measured here, the rounds'
+// highest figures climb by about 3 MB over the first 20 rounds, then stay level (about
+// 4 MB above round 0 at most, over 80 rounds).
 constexpr int kWarmUpRounds = 3;
 // Leeway for what the driver and the GL stack allocate from frame to frame; a leak of a
 // mesh, a preview or a line buffer per build exceeds it within a few rounds.
@@ -159,7 +161,17 @@ public:
         drag(1, points);
         ++phaseEnds;
     }
-    void cameraDrag(int button, const std::vector<std::pair<int, int>>& points) { drag(button, points); }
+    // A camera drag, and a pause past the camera's double-click time, so that the next
+    // release is not taken for the second click of a double click.
+    void cameraDrag(int button, const std::vector<std::pair<int, int>>& points) {
+        drag(button, points);
+        add("sleep 0.25");
+    }
+    // A double click beside the sculpture: the camera goes back to the view it started with.
+    void resetCamera() {
+        move({980, 980});
+        add("click --repeat 2 --delay 60 1 sleep 0.25");
+    }
     void clickSaveIcon() { click(kSaveIcon); }
     // The loaded values open a phase that the click's own release ends.
     bool clickLoadIcon() {
@@ -209,9 +221,18 @@ std::vector<std::pair<int, int>> along(int y, int from, int to) {
     return {{from, y}, {(2 * from + to) / 3, y}, {(from + 2 * to) / 3, y}, {to, y}};
 }
 
-// Every round drives the same slider positions, so the set of builds repeats; only the
-// camera drags differ from round to round. False when the program stopped following.
-bool round(Driver& driver, std::mt19937& random) {
+// A camera drag: the button and the window points it passes.
+struct CameraDrag {
+    int button;
+    std::vector<std::pair<int, int>> path;
+};
+
+// Every round drives the same slider positions and the same camera drags, from the view
+// the camera starts with, and ends by going back to that view; so the set of builds
+// repeats, and so do the views drawn. (The GL stack's own memory for a frame grows with
+// how much of the window the lines cross, and where it lands in the heap decides what
+// the heap keeps resident.) False when the program stopped following.
+bool round(Driver& driver, const std::vector<CameraDrag>& cameraDrags) {
     driver.wheel(kDistance, 5, 3);
     driver.wheel(kDistance, 4, 2);
     driver.wheel(kGreen, 4, 2);
@@ -228,12 +249,8 @@ bool round(Driver& driver, std::mt19937& random) {
     driver.sliderDrag(along(kBlue.y, channelX("b", 1), channelX("b", 140)));
     if (!driver.endPhase()) return false;
     driver.key("s");
-    std::uniform_int_distribution<int> place(300, 900);
-    for (int button : {1, 2, 3}) {
-        std::vector<std::pair<int, int>> path;
-        for (int i = 0; i < 4; ++i) path.emplace_back(place(random), place(random));
-        driver.cameraDrag(button, path);
-    }
+    for (const CameraDrag& drag : cameraDrags) driver.cameraDrag(drag.button, drag.path);
+    driver.resetCamera();
     driver.key("s");
     return driver.clickLoadIcon();
 }
@@ -256,13 +273,21 @@ TEST(Soak, HundredsOfActionsLeaveTheMemoryFlatAndEscapeEndsCleanly) {
 
     MemorySampler sampler(pid);
     std::mt19937 random(7);
+    std::uniform_int_distribution<int> place(300, 900);
+    std::vector<CameraDrag> cameraDrags;
+    for (int button : {1, 2, 3}) {
+        CameraDrag drag{button, {}};
+        for (int i = 0; i < 4; ++i) drag.path.emplace_back(place(random), place(random));
+        cameraDrags.push_back(drag);
+    }
     Driver driver(program.window(), console);
     for (int r = 0; r < kRounds; ++r) {
         sampler.setRound(r);
         const size_t buildsBefore = console.fullBuilds();
-        ASSERT_TRUE(round(driver, random)) << "round " << r << ": " << console.phasesEnded() << " of "
-                                           << driver.expectedPhaseEnds() << " change phases ended\n"
-                                           << program.errors();
+        ASSERT_TRUE(round(driver, cameraDrags))
+            << "round " << r << ": " << console.phasesEnded() << " of " << driver.expectedPhaseEnds()
+            << " change phases ended\n"
+            << program.errors();
         // Every round changes the values it found, so it builds at least once.
         EXPECT_GT(console.fullBuilds(), buildsBefore) << "round " << r;
     }
