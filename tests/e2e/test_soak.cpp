@@ -11,6 +11,7 @@
 #include <mutex>
 #include <random>
 #include <sstream>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "FileWatch.h"
 #include "PanelGeometry.h"
 #include "RunningProgram.h"
+#include "ofEasyCamMath.h"
 
 namespace fs = std::filesystem;
 
@@ -32,6 +34,9 @@ constexpr int kWarmUpRounds = 3;
 // Leeway for what the driver and the GL stack allocate from frame to frame; a leak of a
 // mesh, a preview or a line buffer per build exceeds it within a few rounds.
 constexpr long kMarginKilobytes = 6 * 1024;
+// An xdotool pause longer than the camera's double-click time, by 50 ms.
+const std::string kPastADoubleClick =
+    "sleep " + std::to_string(double(of::priv::doubleClickMillis + 50) / 1000.0);
 
 // Window pixels of the panel as it starts at (10, 10).
 using panelGeometry::channelX;
@@ -165,12 +170,12 @@ public:
     // release is not taken for the second click of a double click.
     void cameraDrag(int button, const std::vector<std::pair<int, int>>& points) {
         drag(button, points);
-        add("sleep 0.25");
+        add(kPastADoubleClick);
     }
     // A double click beside the sculpture: the camera goes back to the view it started with.
     void resetCamera() {
         move({980, 980});
-        add("click --repeat 2 --delay 60 1 sleep 0.25");
+        add("click --repeat 2 --delay 60 1 " + kPastADoubleClick);
     }
     void clickSaveIcon() { click(kSaveIcon); }
     // The loaded values open a phase that the click's own release ends.
@@ -227,6 +232,20 @@ struct CameraDrag {
     std::vector<std::pair<int, int>> path;
 };
 
+// A left, a middle and a right drag, each through four points drawn at random over the
+// sculpture.
+std::vector<CameraDrag> cameraDragsOfEveryRound() {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> place(300, 900);
+    std::vector<CameraDrag> drags;
+    for (int button : {1, 2, 3}) {
+        CameraDrag drag{button, {}};
+        for (int i = 0; i < 4; ++i) drag.path.emplace_back(place(random), place(random));
+        drags.push_back(drag);
+    }
+    return drags;
+}
+
 // Every round drives the same slider positions and the same camera drags, from the view
 // the camera starts with, and ends by going back to that view; so the set of builds
 // repeats, and so do the views drawn. (The GL stack's own memory for a frame grows with
@@ -272,14 +291,7 @@ TEST(Soak, HundredsOfActionsLeaveTheMemoryFlatAndEscapeEndsCleanly) {
     const size_t startUpBuilds = console.fullBuilds();
 
     MemorySampler sampler(pid);
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int> place(300, 900);
-    std::vector<CameraDrag> cameraDrags;
-    for (int button : {1, 2, 3}) {
-        CameraDrag drag{button, {}};
-        for (int i = 0; i < 4; ++i) drag.path.emplace_back(place(random), place(random));
-        cameraDrags.push_back(drag);
-    }
+    const std::vector<CameraDrag> cameraDrags = cameraDragsOfEveryRound();
     Driver driver(program.window(), console);
     for (int r = 0; r < kRounds; ++r) {
         sampler.setRound(r);

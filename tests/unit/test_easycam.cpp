@@ -641,6 +641,11 @@ TEST_P(CameraPressCount, CountsThePressesOfTheEventsItHookedOnto) {
     of::priv::setCurrentCoreEvents(nullptr);
 }
 
+INSTANTIATE_TEST_SUITE_P(Windows, CameraPressCount,
+                         ::testing::Values(PressElsewhereCase{"takenOnItsOwnEvents", true, false},
+                                           PressElsewhereCase{"postedOnOtherEvents", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The pan key held on the other window's events leaves a press on the camera's own
 // events an orbit; held on its own events, the same press pans.
 TEST_F(CameraTest, ReadsThePanKeyFromTheEventsItHookedOnto) {
@@ -660,10 +665,5 @@ TEST_F(CameraTest, ReadsThePanKeyFromTheEventsItHookedOnto) {
         of::priv::setCurrentCoreEvents(nullptr);
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Windows, CameraPressCount,
-                         ::testing::Values(PressElsewhereCase{"takenOnItsOwnEvents", true, false},
-                                           PressElsewhereCase{"postedOnOtherEvents", false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
