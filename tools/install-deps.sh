@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config git
-  libfreeimage-dev libglfw3-dev libglew-dev libgl1-mesa-dev libglu1-mesa-dev
+  libfreeimage-dev libjpeg-dev libglfw3-dev libglew-dev libgl1-mesa-dev libglu1-mesa-dev
   libpoco-dev libexpat1-dev libglm-dev libgtk-3-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
 )

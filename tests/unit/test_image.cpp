@@ -6,8 +6,12 @@
 
 #include <FreeImage.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
@@ -391,6 +395,59 @@ TEST_F(Picture, HeadersDeclaringTooManyPixelsAreRefusedBeforeDecoding) {
                                        std::to_string(c.width) + " x " + std::to_string(c.height) +
                                        " pixels, more than this program accepts",
                                    loadFailure(c.file),
+                               }));
+        EXPECT_FALSE(image.isAllocated());
+    }
+}
+
+// Keeps the process's address space within `room` bytes above what it holds now, while
+// it lives; a load that allocates past that fails. Not under AddressSanitizer, whose
+// shadow memory alone takes terabytes of address space.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(size_t room) {
+#ifndef __SANITIZE_ADDRESS__
+        std::ifstream statm("/proc/self/statm");
+        size_t pages = 0;
+        statm >> pages;
+        getrlimit(RLIMIT_AS, &before);
+        rlimit limited = before;
+        limited.rlim_cur = pages * size_t(sysconf(_SC_PAGESIZE)) + room;
+        set = pages > 0 && setrlimit(RLIMIT_AS, &limited) == 0;
+#else
+        (void)room;
+#endif
+    }
+    ~AddressSpaceLimit() {
+        if (set) setrlimit(RLIMIT_AS, &before);
+    }
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+
+private:
+    rlimit before{};
+    bool set = false;
+};
+
+// Progressive JPEGs of a few hundred bytes (fuzzing finds) whose frame header declares
+// 32784 x 64765 pixels, one with a marker that libjpeg doesn't know before its first
+// scan, are refused from their markers, within a small fraction of the gigabytes a
+// decoder takes for their scans before it can tell the size.
+TEST_F(Picture, AProgressiveJpegDeclaringTooManyPixelsIsRefusedFromItsHeader) {
+    for (const char* seed :
+         {"progressive_32784x64765_6gb_header_jpg", "progressive_32784x64765_unknown_marker_4gb_header_jpg"}) {
+        SCOPED_TRACE(seed);
+        folder.write("progressive.jpg", imageSeed(seed));
+        log.clear();
+        ofImage image;
+        {
+            AddressSpaceLimit limit(size_t(512) << 20);
+            EXPECT_FALSE(image.load("progressive.jpg"));
+        }
+        EXPECT_EQ(log.texts(), (std::vector<std::string>{
+                                   "[ error ] ofImage: loadImage(): \"progressive.jpg\" declares 32784 x 64765 "
+                                   "pixels, more than this program accepts",
+                                   loadFailure("progressive.jpg"),
                                }));
         EXPECT_FALSE(image.isAllocated());
     }

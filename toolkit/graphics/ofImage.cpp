@@ -2,6 +2,12 @@
 
 #include <FreeImage.h>
 
+#include <csetjmp>
+#include <cstdio>
+// libjpeg's headers need the declarations of <cstdio> before them.
+#include <jpeglib.h>
+#include <jerror.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -152,30 +158,81 @@ Bitmap bitmapFromPixels(const ofPixels& pixels) {
     return bitmap;
 }
 
+// libjpeg's error handler, which would end the process, jumps back to the reader instead.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf back;
+};
+
+// The width and height in a JPEG's frame header, as libjpeg reads them: the markers up
+// to the first scan and nothing of the scans. False when libjpeg can't read them, so the
+// decoder, which reads them the same way, could not either. (FreeImage's own header-only
+// load goes on to start libjpeg's decompressor, which takes every scan of a progressive
+// JPEG into memory, at the size declared, before it returns: 318 bytes declaring
+// 32784 x 64765 pixels took 6 GB and 12 s.) As in FreeImage's decoder, libjpeg's messages
+// go to the decoder's message handler, and an unknown marker is let pass.
+bool readJpegSize(const std::string& path, long long& width, long long& height) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    jpeg_decompress_struct reader{};
+    JpegErrors errors{};
+    reader.err = jpeg_std_error(&errors.manager);
+    errors.manager.output_message = [](j_common_ptr common) {
+        char text[JMSG_LENGTH_MAX];
+        (*common->err->format_message)(common, text);
+        onFreeImageMessage(FIF_JPEG, text);
+    };
+    errors.manager.error_exit = [](j_common_ptr common) {
+        (*common->err->output_message)(common);
+        if (common->err->msg_code == JERR_UNKNOWN_MARKER) return;
+        std::longjmp(reinterpret_cast<JpegErrors*>(common->err)->back, 1);
+    };
+    // Nothing with a destructor lives between the jump's two ends.
+    volatile bool read = false;
+    if (setjmp(errors.back) == 0) {
+        jpeg_create_decompress(&reader);
+        jpeg_stdio_src(&reader, file);
+        if (jpeg_read_header(&reader, TRUE) == JPEG_HEADER_OK) {
+            width = reader.image_width;
+            height = reader.image_height;
+            read = true;
+        }
+    }
+    jpeg_destroy_decompress(&reader);
+    std::fclose(file);
+    return read;
+}
+
+// The size that the file's header declares, read without decoding a pixel: a JPEG's by
+// libjpeg, a PNG's by FreeImage's header-only load.
+bool readDeclaredSize(FREE_IMAGE_FORMAT format, const std::string& path, long long& width, long long& height) {
+    if (format == FIF_JPEG) return readJpegSize(path, width, height);
+    Bitmap header(FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS));
+    if (!header) return false;
+    width = FreeImage_GetWidth(header.get());
+    height = FreeImage_GetHeight(header.get());
+    return true;
+}
+
 bool decodeFile(const std::string& path, const std::string& fileName, ofPixels& pixels) {
     const FREE_IMAGE_FORMAT format = formatOf(path);
     if (format == FIF_UNKNOWN) return false;
 
     // The header alone first: a few hundred bytes can declare a picture whose pixels
     // would take gigabytes and minutes to decode.
-    Bitmap bitmap(FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS));
-    if (!bitmap) return false;
-    const long long width = FreeImage_GetWidth(bitmap.get());
-    const long long height = FreeImage_GetHeight(bitmap.get());
+    long long width = 0, height = 0;
+    if (!readDeclaredSize(format, path, width, height)) return false;
     if (width * height > of::priv::kMaxImagePixels) {
         ofLogError("ofImage") << "loadImage(): \"" << fileName << "\" declares " << width << " x " << height
                               << " pixels, more than this program accepts";
         return false;
     }
-    if (!FreeImage_HasPixels(bitmap.get())) {
-        bitmap.reset();
-        bool endedEarly = false;
-        jpegEndedEarly = &endedEarly;
-        bitmap.reset(FreeImage_Load(format, path.c_str(), 0));
-        jpegEndedEarly = nullptr;
-        if (endedEarly) return false;
-    }
-    if (!bitmap || !FreeImage_HasPixels(bitmap.get())) return false;
+
+    bool endedEarly = false;
+    jpegEndedEarly = &endedEarly;
+    Bitmap bitmap(FreeImage_Load(format, path.c_str(), 0));
+    jpegEndedEarly = nullptr;
+    if (endedEarly || !bitmap || !FreeImage_HasPixels(bitmap.get())) return false;
 
     Bitmap eightBit = toEightBitLayout(bitmap.get());
     bitmap.reset();
