@@ -4,7 +4,8 @@
 # joined pairs, each with its console line), written to a file, against the time that a
 # bare GL program (build/bench/bare_window) takes to make its window and context and
 # swap once. The two run in turn, several times; the medians and their ratio are printed.
-# Needs a display (DISPLAY) and a built program.
+# Needs a display (DISPLAY) and the program and benchmarks built, which need the test
+# packages: tools/test.sh installs them and builds all of it.
 # Usage: bench/startup_time.sh [build folder] [runs]
 set -euo pipefail
 build="${1:-build}"
@@ -14,7 +15,10 @@ if [[ -z "${DISPLAY:-}" ]]; then
   exit 2
 fi
 for binary in "$build/src/meshling" "$build/bench/bare_window" "$build/tools/make_colour_grid"; do
-  [[ -x "$binary" ]] || { echo "startup_time.sh: $binary is missing: build first (tools/build.sh)" >&2; exit 2; }
+  [[ -x "$binary" ]] || {
+    echo "startup_time.sh: $binary is missing: build the benchmarks first (tools/test.sh, or tools/install-deps.sh --test then tools/build.sh)" >&2
+    exit 2
+  }
 done
 
 work="$(mktemp -d)"

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ofAppPanel.h"
+#include "ofAppPicture.h"
+
 namespace {
 
-// The side of the square picture that the sculpture is built from.
-constexpr int kSide = 200;
 // Grid spacing between neighbouring pixels, in scene units.
 constexpr int kSpacing = 5;
 
@@ -109,21 +110,9 @@ void ofApp::setup() {
     ofLog(OF_LOG_NOTICE, "%d : %d", ofGetWidth(), ofGetHeight());
 
     image.load("colour-grid.jpg");
-    image.resize(kSide, kSide);
+    image.resize(kPictureSide, kPictureSide);
 
-    gui.setup("", "settings.xml", 10, 10);
-    color.setName("change that color");
-    color.set(ofColor_<unsigned char>(0, 0, 0, 255));
-    color.setMin(ofColor_<unsigned char>(0, 0, 0, 255));
-    color.setMax(ofColor_<unsigned char>(255, 255, 255, 255));
-    gui.add(color);
-    maxDistance.setName("Max distance");
-    maxDistance.set(15);
-    // The range also holds a distance loaded from the settings file: far beyond it the
-    // next full build would join nearly every pair of points.
-    maxDistance.setMin(10);
-    maxDistance.setMax(20);
-    gui.add(maxDistance);
+    setupPanel(gui, color, maxDistance);
 
     ofAddListener(color.parameterChangedE(), this, &ofApp::colorChanged, OF_EVENT_ORDER_AFTER_APP);
     ofAddListener(maxDistance.parameterChangedE(), this, &ofApp::distanceChanged, OF_EVENT_ORDER_AFTER_APP);
@@ -262,26 +251,7 @@ void ofApp::processOpenFileSelection(ofFileDialogResult openFileResult) {
     ofImage loaded;
     if (!loaded.load(openFileResult.getPath())) return;
 
-    const float w = loaded.getWidth();
-    const float h = loaded.getHeight();
-    const float side = float(kSide);
-    const float scale = (side / h > side / w) ? side / h : side / w;
-    const int scaledWidth = int(std::round(w * scale));
-    const int scaledHeight = int(std::round(h * scale));
-    loaded.resize(scaledWidth, scaledHeight);
-    if (int(loaded.getWidth()) != scaledWidth || int(loaded.getHeight()) != scaledHeight) {
-        ofLogError("ofApp") << "couldn't scale \"" << openFileResult.getName() << "\" to " << scaledWidth << " x "
-                            << scaledHeight << "; the picture stays as it was";
-        return;
-    }
-    const int cropX = (scaledWidth - kSide) / 2;
-    const int cropY = (scaledHeight - kSide) / 2;
-    loaded.crop(cropX, cropY, kSide, kSide);
-
-    ofLog(OF_LOG_NOTICE, "%d / %f = %f,  %d / %f = %f", ofGetWidth(), double(loaded.getWidth()),
-          double(float(ofGetWidth()) / loaded.getWidth()), ofGetHeight(), double(loaded.getHeight()),
-          double(float(ofGetHeight()) / loaded.getHeight()));
-    ofLog(OF_LOG_NOTICE, "%d %d, %d %d", cropX, cropY, scaledWidth, scaledHeight);
+    if (!coverAndCrop(loaded, openFileResult.getName())) return;
 
     image = std::move(loaded);
     imageWidth = int(image.getWidth());

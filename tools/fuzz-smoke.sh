@@ -16,6 +16,13 @@ pids=()
 # A run cut short stops the targets it started before their folder goes.
 trap 'if ((${#pids[@]})); then kill "${pids[@]}" 2>/dev/null || true; wait; fi; rm -rf "$work"' EXIT
 
+# clang and its libFuzzer runtime come with the test packages, not with tools/run.sh.
+if ! command -v clang++ >/dev/null ||
+   ! compgen -G "$(clang++ -print-resource-dir)/lib/linux/libclang_rt.fuzzer-*.a" >/dev/null; then
+  echo "fuzz-smoke: needs clang with libFuzzer (clang, libclang-rt-14-dev): run tools/install-deps.sh --test first" >&2
+  exit 1
+fi
+
 # The build's own lines only when it fails: the step's output is the fuzzing summary.
 if ! { CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMESHLING_FUZZ=ON \
          -DBUILD_TESTING=OFF && cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]}"; } \

@@ -1,21 +1,19 @@
 // Picture loading through FreeImage on arbitrary bytes, written to a temporary file
-// named .jpg or .png by the first byte, then the cover scale to 200 x 200 and the
-// centred crop that replacing the picture does. Only bytes that begin as a JPEG or a
-// PNG load, whatever the name; a picture that loads has 1, 3 or 4 channels and a
-// positive size; one that scales crops to exactly 200 x 200.
+// named .jpg or .png by the first byte, then the application's own cover scale to
+// 200 x 200 and centred crop (coverAndCrop, which replacing the picture calls). Only
+// bytes that begin as a JPEG or a PNG load, whatever the name; a picture that loads has
+// 1, 3 or 4 channels and a positive size; one that scales crops to exactly 200 x 200.
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "FuzzSupport.h"
+#include "ofAppPicture.h"
 #include "ofFileUtils.h"
 #include "ofImage.h"
 
 namespace {
-constexpr int kSide = 200;
-
 void touchCorners(const ofImage& image) {
     const int w = int(image.getWidth()), h = int(image.getHeight());
     volatile unsigned sum = 0;
@@ -52,23 +50,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(image.getPixels().size() == size_t(image.getWidth()) * size_t(image.getHeight()) * size_t(channels));
     touchCorners(image);
 
-    // The cover scale: the shorter side becomes 200, then the middle 200 x 200 is kept.
+    // The application's own cover scale and centred crop, as replacing the picture does.
     const float w = image.getWidth(), h = image.getHeight();
-    const float side = float(kSide);
-    const float scale = (side / h > side / w) ? side / h : side / w;
-    const int scaledWidth = int(std::round(w * scale));
-    const int scaledHeight = int(std::round(h * scale));
-    image.resize(scaledWidth, scaledHeight);
+    const bool cropped = coverAndCrop(image, name);
     FUZZ_CHECK(image.getPixels().getNumChannels() == channels);
-    if (int(image.getWidth()) != scaledWidth || int(image.getHeight()) != scaledHeight) {
+    if (!cropped) {
         // A refused rescale leaves the picture as it was.
         FUZZ_CHECK(image.getWidth() == w && image.getHeight() == h);
         return 0;
     }
-    image.crop((scaledWidth - kSide) / 2, (scaledHeight - kSide) / 2, kSide, kSide);
-    FUZZ_CHECK(int(image.getWidth()) == kSide && int(image.getHeight()) == kSide);
+    FUZZ_CHECK(int(image.getWidth()) == kPictureSide && int(image.getHeight()) == kPictureSide);
     FUZZ_CHECK(image.getPixels().getNumChannels() == channels);
-    FUZZ_CHECK(image.getPixels().size() == size_t(kSide) * kSide * size_t(channels));
+    FUZZ_CHECK(image.getPixels().size() == size_t(kPictureSide) * kPictureSide * size_t(channels));
     touchCorners(image);
     return 0;
 }

@@ -15,7 +15,7 @@
 namespace {
 
 struct Panel {
-    Panel() { appPanel::setUp(gui, color, distance); }
+    Panel() { setupPanel(gui, color, distance); }
     ofParameter<appPanel::Color> color;
     ofParameter<int> distance;
     ofxPanel gui;

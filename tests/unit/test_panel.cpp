@@ -44,12 +44,12 @@ struct Behind {
     int total() const { return presses + drags + releases + scrolls + moves; }
 };
 
-// The panel exactly as the application sets it up, with listeners of the test after it.
+// The panel as the application's own setupPanel makes it, with listeners of the test after it.
 class Rig {
 public:
     Rig() {
         of::priv::setCurrentRenderer(std::make_shared<ofRecordingRenderer>());
-        appPanel::setUp(gui, color, distance);
+        setupPanel(gui, color, distance);
 
         listeners.push_back(color.newListener(this, &Rig::colorChanged, OF_EVENT_ORDER_AFTER_APP));
         listeners.push_back(distance.newListener(this, &Rig::distanceChanged, OF_EVENT_ORDER_AFTER_APP));

@@ -25,11 +25,12 @@ using Lines = std::vector<std::string>;
 
 std::string text(const Color& c) { return of::priv::toText(c); }
 
-// The application's panel. The listeners write a line per change event, with the other
-// value as it stands at that moment, so the lines show the order of sets and events.
+// The application's panel, made by its own setupPanel. The listeners write a line per
+// change event, with the other value as it stands at that moment, so the lines show the
+// order of sets and events.
 struct Settings {
     Settings() {
-        appPanel::setUp(gui, color, distance);
+        setupPanel(gui, color, distance);
         listeners.push_back(color.newListener(this, &Settings::colorChanged));
         listeners.push_back(distance.newListener(this, &Settings::distanceChanged));
     }
