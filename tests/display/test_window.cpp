@@ -26,6 +26,7 @@
 #include "ofAppGLFWWindow.h"
 #include "ofBaseApp.h"
 #include "ofMainLoop.h"
+#include "ofToolkitState.h"
 
 namespace {
 
@@ -353,6 +354,18 @@ TEST_F(WindowRun, OtherModesAreRefused) {
                                                         ": only 0 (a window) and 1 (full screen) are supported"});
         of::priv::resetMainLoop();
     }
+}
+
+// The window's setup gives GLFW an error callback; the reset takes it off with the window,
+// as a fresh process has none.
+TEST_F(WindowRun, TheResetTakesGLFWsErrorCallbackOffWithTheWindow) {
+    ofSetupOpenGL(1024, 768, OF_WINDOW);
+    ASSERT_TRUE(glfwWindow() && glfwWindow()->getGLFWWindow());
+    const GLFWerrorfun set = glfwSetErrorCallback(nullptr);
+    glfwSetErrorCallback(set);
+    ASSERT_NE(set, nullptr) << "the window's setup gave GLFW no error callback";
+    of::priv::resetToolkitState();
+    EXPECT_EQ(glfwSetErrorCallback(nullptr), nullptr);
 }
 
 // The built program as a user meets it.

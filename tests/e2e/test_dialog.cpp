@@ -106,15 +106,16 @@ protected:
         home = new TempDir(false);
         setenv("HOME", home->path().c_str(), 1);
         for (const auto& [name, value] : outsideADesktopSession()) unsetenv(name.c_str());
-        of::priv::installSignalHandlers();
     }
     static void TearDownTestSuite() {
-        signal(SIGTERM, SIG_DFL);
         delete home;
         home = nullptr;
     }
+    // The watchdog's signal, and the test's, are taken as the program takes them; the
+    // reset after each test puts the handlers back.
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (DISPLAY is unset)";
+        of::priv::installSignalHandlers();
     }
 
     static TempDir* home;

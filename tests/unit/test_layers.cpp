@@ -1,13 +1,17 @@
 // What the libraries' link lines cannot hold. Each toolkit folder sees only the include
-// folders of the libraries it links, but the system's OpenGL, GLEW, GLFW, FreeType and
-// fontconfig headers lie on every include path; so the program's own sources are read
-// here for includes of them, and for includes by folder path, which would go around the
-// include folders.
+// folders of the libraries it links, but the system's OpenGL, GLEW, GLFW and fontconfig
+// headers lie in /usr/include, on every include path, and a path such as
+// <../gl/ofGLRenderer.h> reaches any folder from the one beside it; so the program's own
+// sources are read here for includes of the OpenGL renderer and of those system headers,
+// however they are spelled, and for includes of the program's own headers by anything but
+// their name in quotes, which would go around the include folders.
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,46 +80,100 @@ std::vector<std::pair<fs::path, std::string>> programSources() {
     return sources;
 }
 
+std::string lowered(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The folders and the file name of an included path, lowered: the test does not depend on
+// how a file system folds case.
+std::vector<std::string> loweredParts(const std::string& header) {
+    std::vector<std::string> parts(1);
+    for (char c : lowered(header)) {
+        if (c == '/' || c == '\\') parts.emplace_back();
+        else parts.back() += c;
+    }
+    return parts;
+}
+
+// Whether a header, by any folder path, is one of the system's OpenGL (GL, GLES, EGL,
+// KHR), GLEW, FreeType or fontconfig headers.
+bool isGLSystemHeader(const std::vector<std::string>& parts) {
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+        const std::string& folder = parts[i];
+        if (folder == "gl" || startsWith(folder, "gles") || folder == "egl" || folder == "khr" ||
+            startsWith(folder, "freetype") || folder == "fontconfig")
+            return true;
+    }
+    for (const char* name : {"gl.h", "glew.h", "glext.h", "glu.h", "glx.h", "glxew.h", "glxext.h", "glcorearb.h",
+                             "ft2build.h", "fontconfig.h"})
+        if (parts.back() == name) return true;
+    return false;
+}
+
+// The lowered names of the files in a folder of the program.
+std::set<std::string> fileNames(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) names.insert(lowered(entry.path().filename().string()));
+    return names;
+}
+
 TEST(Layers, OpenGLStaysInTheGLFolder) {
-    // The system headers of OpenGL and of what serves only the OpenGL renderer.
-    const char* const glHeaders[] = {"GL/", "GLES", "EGL/", "KHR/", "ft2build.h", "freetype", "fontconfig/"};
     const std::string drawInstead =
         ": OpenGL, GLEW, FreeType and fontconfig belong in toolkit/gl, the OpenGL renderer, which only the app "
         "module links; everything else draws through ofBaseRenderer (toolkit/renderer/ofRenderer.h)";
+    const std::string byName =
+        ": the program's headers are included in quotes by name alone, so that the include folders of the "
+        "libraries a folder links decide what it sees";
 
     const auto sources = programSources();
     ASSERT_FALSE(sources.empty());
-    bool sawGLRenderer = false;
+    // The OpenGL renderer's own files, which only it and app, which makes the window and its
+    // renderer, may include.
+    const std::set<std::string> backend = fileNames(fs::path(MESHLING_SOURCE_DIR) / "toolkit" / "gl");
+    ASSERT_FALSE(backend.empty());
+    std::set<std::string> programHeaders;
+    for (const auto& source : sources) programHeaders.insert(lowered(source.first.filename().string()));
+
+    bool sawGLRenderer = false, sawBackendFromApp = false;
     for (const auto& [path, name] : sources) {
+        const bool inGL = startsWith(name, "toolkit/gl/"), inApp = startsWith(name, "toolkit/app/");
         const Scan found = scan(path, name);
         for (size_t i = 0; i < found.includes.size(); ++i) {
             const Include& inc = found.includes[i];
             const std::string where = inc.file + ":" + std::to_string(inc.line) + " includes " +
                                       (inc.angled ? "<" + inc.header + ">" : "\"" + inc.header + "\"");
-            if (!inc.angled) {
-                if (inc.header.find('/') != std::string::npos)
+            const std::vector<std::string> parts = loweredParts(inc.header);
+            if (backend.count(parts.back())) {
+                sawBackendFromApp = sawBackendFromApp || inApp;
+                if (!inGL && !inApp) {
                     ADD_FAILURE() << where
-                                  << ": the program's headers are included by name alone, so that the include "
-                                     "folders of the libraries a folder links decide what it sees";
+                                  << ": the OpenGL renderer is seen only by app, which makes the window and its "
+                                     "renderer; everything else draws through ofBaseRenderer "
+                                     "(toolkit/renderer/ofRenderer.h)";
+                    continue;
+                }
+            } else if (isGLSystemHeader(parts)) {
+                sawGLRenderer = sawGLRenderer || inGL;
+                if (!inGL) ADD_FAILURE() << where << drawInstead;
                 continue;
-            }
-            bool gl = false;
-            for (const char* prefix : glHeaders) gl = gl || startsWith(inc.header, prefix);
-            if (gl) {
-                sawGLRenderer = sawGLRenderer || startsWith(inc.file, "toolkit/gl/");
-                if (!startsWith(inc.file, "toolkit/gl/")) ADD_FAILURE() << where << drawInstead;
-            } else if (startsWith(inc.header, "GLFW/")) {
-                if (!startsWith(inc.file, "toolkit/app/"))
+            } else if (parts.size() > 1 && parts[parts.size() - 2] == "glfw") {
+                if (!inApp)
                     ADD_FAILURE() << where << ": GLFW belongs in toolkit/app, which makes the window";
                 else if (!found.glfwIncludeNoneBefore[i])
                     ADD_FAILURE() << where
                                   << " without defining GLFW_INCLUDE_NONE before it, so GLFW brings in OpenGL's "
                                      "header"
                                   << drawInstead;
+                continue;
             }
+            if (parts.size() > 1 && !inc.angled) ADD_FAILURE() << where << byName;
+            else if (inc.angled && programHeaders.count(parts.back())) ADD_FAILURE() << where << byName;
         }
     }
     EXPECT_TRUE(sawGLRenderer) << "the OpenGL renderer in toolkit/gl was not found among the sources";
+    EXPECT_TRUE(sawBackendFromApp) << "no include of the OpenGL renderer by the app module was found";
 }
 
 }  // namespace

@@ -86,6 +86,12 @@ int firstUtf16Unit(unsigned int codepoint) {
 
 namespace of::priv {
 std::shared_ptr<ofAppBaseWindow> makeGLFWWindow() { return std::make_shared<ofAppGLFWWindow>(); }
+
+// GLFW keeps its error callback through glfwTerminate; while a window lives, the callback
+// is still that window's.
+void resetGLFWErrorCallback() {
+    if (liveWindows == 0) glfwSetErrorCallback(nullptr);
+}
 }  // namespace of::priv
 
 ofAppGLFWWindow::~ofAppGLFWWindow() { close(); }

@@ -78,3 +78,9 @@ private:
     // reports the same value whatever the modifiers are by then.
     std::map<int, int> pressedValues;
 };
+
+namespace of::priv {
+// Takes off GLFW's error callback, which a window's setup sets, once no GLFW window lives,
+// as a fresh process has none (the reset calls it).
+void resetGLFWErrorCallback();
+}  // namespace of::priv

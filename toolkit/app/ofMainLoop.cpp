@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <iterator>
 #include <thread>
 
 #include "ofLog.h"
@@ -24,6 +25,11 @@ volatile std::sig_atomic_t receivedSignal = 0;
 
 extern "C" void recordSignal(int signal) { receivedSignal = signal; }
 
+constexpr int kHandledSignals[] = {SIGTERM, SIGQUIT, SIGINT, SIGHUP, SIGABRT};
+// What each handled signal did before the first install, for the reset to put back.
+struct sigaction previousActions[std::size(kHandledSignals)];
+bool handlersInstalled = false;
+
 }  // namespace
 
 namespace of::priv {
@@ -37,7 +43,15 @@ void installSignalHandlers() {
     struct sigaction action {};
     action.sa_handler = recordSignal;
     sigemptyset(&action.sa_mask);
-    for (int s : {SIGTERM, SIGQUIT, SIGINT, SIGHUP, SIGABRT}) sigaction(s, &action, nullptr);
+    for (size_t i = 0; i < std::size(kHandledSignals); ++i)
+        sigaction(kHandledSignals[i], &action, handlersInstalled ? nullptr : &previousActions[i]);
+    handlersInstalled = true;
+}
+
+void restoreSignalHandlers() {
+    if (!handlersInstalled) return;
+    for (size_t i = 0; i < std::size(kHandledSignals); ++i) sigaction(kHandledSignals[i], &previousActions[i], nullptr);
+    handlersInstalled = false;
 }
 
 int pendingSignal() { return receivedSignal; }

@@ -103,6 +103,8 @@ std::shared_ptr<ofAppBaseWindow> makeGLFWWindow();
 
 // Installs the handler for TERM, QUIT, INT, HUP and ABRT; it only records the signal.
 void installSignalHandlers();
+// Puts back what those signals did before the first install (the reset calls it).
+void restoreSignalHandlers();
 // The last signal received, 0 when none.
 int pendingSignal();
 void clearPendingSignal();

@@ -1,5 +1,6 @@
 #include "ofToolkitState.h"
 
+#include "ofAppGLFWWindow.h"
 #include "ofEvents.h"
 #include "ofFileUtils.h"
 #include "ofGLRenderer.h"
@@ -14,6 +15,8 @@ void of::priv::resetToolkitState() {
     // and log are still those they ran with.
     resetMainLoop();
     setWindowFactory(makeGLFWWindow);
+    resetGLFWErrorCallback();
+    restoreSignalHandlers();
     clearPendingSignal();
     resetEvents();
     setCurrentRenderer(nullptr);
