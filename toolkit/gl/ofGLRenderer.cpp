@@ -321,7 +321,10 @@ void ofGLRenderer::drawString(const std::string& text, float x, float y, const o
 namespace of::priv {
 void startFontLookup() {
     std::future<std::string>& lookup = pendingFontLookup();
-    if (!lookup.valid()) lookup = std::async(std::launch::async, findFontFile);
+    // Called from here rather than handed over, so that the fast unwinder of a sanitized
+    // build, which misses the frame that calls into a library, still finds this file on
+    // a stack that ends in fontconfig.
+    if (!lookup.valid()) lookup = std::async(std::launch::async, [] { return findFontFile(); });
 }
 
 void resetFontLookup() {
