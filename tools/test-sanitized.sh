@@ -2,8 +2,8 @@
 # Builds Meshling, its libraries and every test with AddressSanitizer and
 # UndefinedBehaviorSanitizer into build-asan/, then runs the unit tests and, when
 # DISPLAY names a display, the display and end-to-end tests on it. Leak detection is
-# on; tests/sanitizers/lsan.supp names the system libraries whose own leaks are let
-# through. Called by tools/test.sh after the normal run, with its display.
+# on; tests/sanitizers/ holds the suppressions of what the system libraries keep by
+# themselves. Called by tools/test.sh after the normal run, with its display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -30,7 +30,30 @@ echo "sanitized build: $((SECONDS - started)) s"
 # module's thread-local variable holds could be reported as lost, which no run has shown.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:exitcode=23:strict_string_checks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1:verify_asan_link_order=0:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
+# Leaks: every process records each allocation's stack with the exact unwinder
+# (fast_unwind_on_malloc=0), which follows the stack through the system libraries, built
+# without frame pointers, back into our code; tests/sanitizers/lsan.supp can then name
+# the libraries' own functions. The processes where Mesa's LLVM JIT (llvmpipe) runs, the
+# ones that make a GL window, can't use it: the JIT registers its code's unwind tables
+# with libgcc, the next exact stack walk sorts them while holding libgcc's lock and
+# allocates for it, and the walk made for that allocation waits for the same lock, for
+# good. Those are the program (started by the display and end-to-end tests) and the
+# display tests' own processes (tests/display/); the unit tests make no window, and the
+# end-to-end tests' own processes make none either (they run the GTK dialog themselves
+# or start the program, which inherits these options). Each of those takes the fast
+# unwinder from an options file that the sanitizer picks by the process's name (%b),
+# written below: the program with tests/sanitizers/lsan-program.supp, whose lines name
+# the first library frame, where a fast stack ends; the display tests with no
+# suppressions at all (the font lookup's own fontconfig start is kept out of the leak
+# check where it is made, in toolkit/gl/ofGLRenderer.cpp), so that a block our font
+# lookup leaks through fontconfig is reported there.
+jit="$build/lsan-jit"
+rm -rf "$jit" && mkdir -p "$jit"
+echo "fast_unwind_on_malloc=1:suppressions=$root/tests/sanitizers/lsan-program.supp" >"$jit/meshling.options"
+for test in tests/display/*.cpp; do
+    echo "fast_unwind_on_malloc=1:suppressions=" >"$jit/$(basename "$test" .cpp).options"
+done
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0:include_if_exists=$jit/%b.options"
 # The dialog and the program write into HOME; keep them off the user's files. The tests
 # run as in a session without a desktop bus (as CI has it): the dialog then keeps GTK's
 # settings in memory by itself, and never writes into the desktop's own settings.

@@ -15,6 +15,10 @@
 
 #include "ofLog.h"
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 static_assert(sizeof(ofVec3f) == 3 * sizeof(float), "vertices go to GL as packed float triples");
 static_assert(sizeof(ofFloatColor) == 4 * sizeof(float), "colours go to GL as packed float quadruples");
 static_assert(sizeof(ofIndexType) == sizeof(GLuint), "indices go to GL as 32-bit unsigned ints");
@@ -23,10 +27,22 @@ namespace {
 // Small enough for the panel's 18-pixel controls, with room above and below the text.
 constexpr int fontPixelSize = 11;
 
+// Loads fontconfig's configuration, once per process. fontconfig keeps it for good and
+// loses some of the blocks it parses it into; in a sanitized build the leak check is
+// told to pass over what this call allocates on this thread, and only that: where the
+// GL driver's JIT runs, its stacks end in fontconfig's unnamed functions, so no
+// suppression could tell this apart from a pattern that the lookup below leaks.
+bool startFontconfig() {
+#ifdef __SANITIZE_ADDRESS__
+    __lsan::ScopedDisabler fontconfigKeepsItsConfiguration;
+#endif
+    return FcInit();
+}
+
 // The file of the first family that fontconfig really has: DejaVu Sans Mono, else
 // whatever it picks for "monospace".
 std::string findFontFile() {
-    if (!FcInit()) return {};
+    if (!startFontconfig()) return {};
     std::string found;
     struct Choice {
         const char* family;
@@ -305,7 +321,10 @@ void ofGLRenderer::drawString(const std::string& text, float x, float y, const o
 namespace of::priv {
 void startFontLookup() {
     std::future<std::string>& lookup = pendingFontLookup();
-    if (!lookup.valid()) lookup = std::async(std::launch::async, findFontFile);
+    // Called from here rather than handed over, so that the fast unwinder of a sanitized
+    // build, which misses the frame that calls into a library, still finds this file on
+    // a stack that ends in fontconfig.
+    if (!lookup.valid()) lookup = std::async(std::launch::async, [] { return findFontFile(); });
 }
 
 void resetFontLookup() {
