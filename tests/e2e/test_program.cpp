@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <FreeImage.h>
+#include <sched.h>
+#include <sys/mount.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -242,27 +246,35 @@ TEST_F(Program, SpaceOpensTheDialogAndATypedPathReplacesThePicture) {
 }
 
 // As installed, the program has its dialog module beside it, and the build's copy, whose
-// path is compiled in, is not there. The program's own copy gets that path pointed at a
-// folder that does not exist (the same number of bytes, so nothing else moves), which
-// hides the build's module from it and from nothing else.
+// path is compiled in, is not there. The program runs in a mount namespace of its own,
+// where an empty folder covers the build's module folder: the build's module is hidden
+// from it alone and stays where it is, also when the test is cut short.
 class ProgramWithoutTheBuildsModule : public Program {
 protected:
     void SetUp() override {
-        const fs::path binary = program.folder() / "meshling";
-        const std::string built = builtFileDialogModule().string();
-        hidden = "/" + std::string(builtFileDialogModule().parent_path().string().size() - 1, '_') + "/" +
-                 builtFileDialogModule().filename().string();
-        ASSERT_EQ(hidden.size(), built.size());
-        ASSERT_FALSE(fs::exists(hidden));
-        std::string bytes = readFile(binary);
-        size_t replaced = 0;
-        for (size_t at = bytes.find(built); at != std::string::npos; at = bytes.find(built, at + built.size()), ++replaced)
-            bytes.replace(at, built.size(), hidden);
-        ASSERT_GT(replaced, 0u) << "no compiled-in module path in " << binary;
-        std::ofstream(binary, std::ios::binary | std::ios::trunc) << bytes;
-        Program::SetUp();
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
+        std::string failure;
+        bool hidden = false, started = false;
+        int unshareError = 0;
+        std::thread([&] {
+            // The namespace is this thread's, and the program's that it starts.
+            const std::string folder = builtFileDialogModule().parent_path().string();
+            if (unshare(CLONE_NEWNS) != 0) unshareError = errno;
+            else if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                     mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
+                failure = "mount over " + folder + ": " + std::strerror(errno);
+            else {
+                hidden = !fs::exists(builtFileDialogModule());
+                started = program.start();
+            }
+        }).join();
+        // Only root may make one in a process with threads.
+        if (unshareError == EPERM) GTEST_SKIP() << "needs a mount namespace of its own, which only root may make";
+        ASSERT_EQ(unshareError, 0) << std::strerror(unshareError);
+        ASSERT_TRUE(failure.empty()) << failure;
+        ASSERT_TRUE(hidden) << builtFileDialogModule() << " is still seen";
+        ASSERT_TRUE(started) << program.errors();
     }
-    std::string hidden;
 };
 
 TEST_F(ProgramWithoutTheBuildsModule, OpensTheDialogWithOnlyTheModuleBesideIt) {
