@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -416,6 +417,25 @@ TEST_F(ProgramOnDisplay, EndsCleanlyOnSigterm) {
     ASSERT_NE(startAndFindWindow(program), 0u);
     program.sendSignal(SIGTERM);
     expectCleanEnd(program);
+}
+
+// Without an X server at DISPLAY no window opens: the program says so in two lines and
+// ends with status 1, not with the 0 of a run that the user ended.
+TEST(ProgramWithoutDisplay, WritesTwoErrorLinesAndEndsWithStatusOne) {
+    std::string display;
+    for (int n = 9000; display.empty(); ++n) {
+        const std::string number = std::to_string(n);
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + number) && !std::filesystem::exists("/tmp/.X" + number + "-lock"))
+            display = ":" + number;
+    }
+    ProgramRun program(MESHLING_BINARY, {}, {{"DISPLAY", display}, {"WAYLAND_DISPLAY", ""}});
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(program.wait());
+    EXPECT_EQ(program.endSignal(), 0);
+    EXPECT_EQ(program.exitStatus(), 1);
+    EXPECT_EQ(program.errors(), "[ error ] ofAppGLFWWindow: GLFW error 65544: X11: Failed to open display " + display +
+                                    "\n[ error ] ofAppGLFWWindow: couldn't initialise GLFW: is a display available "
+                                    "(DISPLAY)?\n");
 }
 
 }  // namespace

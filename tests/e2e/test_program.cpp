@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <FreeImage.h>
+#include <sched.h>
+#include <sys/mount.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -240,39 +245,87 @@ TEST_F(Program, SpaceOpensTheDialogAndATypedPathReplacesThePicture) {
     EXPECT_GT(longest, 14.0f);
 }
 
-// Moves a file away for the life of this object and puts it back when it goes, also
-// when the test fails. (A run cut short leaves it moved: the next build makes it again.)
-class MovedAway {
-public:
-    explicit MovedAway(fs::path file_) : file(std::move(file_)), away(file.string() + ".moved-away-by-test") {
-        fs::rename(file, away);
+// As installed, the program has its dialog module beside it, and the build's copy, whose
+// path is compiled in, is not there. The program runs in a mount namespace of its own,
+// where an empty folder covers the build's module folder: the build's module is hidden
+// from it alone and stays where it is, also when the test is cut short.
+class ProgramWithoutTheBuildsModule : public Program {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
+        std::string failure;
+        bool hidden = false, started = false;
+        int unshareError = 0;
+        std::thread([&] {
+            // The namespace is this thread's, and the program's that it starts.
+            const std::string folder = builtFileDialogModule().parent_path().string();
+            if (unshare(CLONE_NEWNS) != 0) unshareError = errno;
+            else if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                     mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
+                failure = "mount over " + folder + ": " + std::strerror(errno);
+            else {
+                hidden = !fs::exists(builtFileDialogModule());
+                started = program.start();
+            }
+        }).join();
+        // Only root may make one in a process with threads.
+        if (unshareError == EPERM) GTEST_SKIP() << "needs a mount namespace of its own, which only root may make";
+        ASSERT_EQ(unshareError, 0) << std::strerror(unshareError);
+        ASSERT_TRUE(failure.empty()) << failure;
+        ASSERT_TRUE(hidden) << builtFileDialogModule() << " is still seen";
+        ASSERT_TRUE(started) << program.errors();
     }
-    ~MovedAway() {
-        std::error_code error;
-        fs::rename(away, file, error);
-    }
-    MovedAway(const MovedAway&) = delete;
-    MovedAway& operator=(const MovedAway&) = delete;
-
-private:
-    fs::path file, away;
 };
 
-// As installed, the program has its dialog module beside it; the build's copy, whose
-// path is compiled in, is gone.
-TEST_F(Program, OpensTheDialogWithOnlyTheModuleBesideIt) {
-    MovedAway built(builtFileDialogModule());
-    ASSERT_FALSE(fs::exists(builtFileDialogModule()));
+TEST_F(ProgramWithoutTheBuildsModule, OpensTheDialogWithOnlyTheModuleBesideIt) {
+    ASSERT_TRUE(fs::exists(builtFileDialogModule())) << "the build's own module is left where it is";
     program.key("space");
     std::string id = waitForFileDialog(program.process().pid());
     ASSERT_FALSE(id.empty()) << program.errors();
+    const std::string maps = readFile("/proc/" + std::to_string(program.process().pid()) + "/maps");
     const fs::path beside = program.folder() / builtFileDialogModule().filename();
-    EXPECT_NE(readFile("/proc/" + std::to_string(program.process().pid()) + "/maps").find(beside.string()),
-              std::string::npos)
-        << "the module was not loaded from " << beside;
+    EXPECT_NE(maps.find(beside.string()), std::string::npos) << "the module was not loaded from " << beside;
+    EXPECT_EQ(maps.find(builtFileDialogModule().string()), std::string::npos);
     runCommand("xdotool windowfocus --sync " + id + " key Escape");
     EXPECT_TRUE(waitForFileDialogGone(id));
     EXPECT_EQ(program.errors().find("ofSystemLoadDialog"), std::string::npos) << program.errors();
+}
+
+// Read-only files of an earlier save, with the permission bits binding as for an
+// ordinary user: `s` and the save icon each tell in one line that their file was left
+// unwritten, and leave it as it was.
+TEST(ProgramSaves, ReadOnlyFilesStayAsTheyWereAndEachSaveSaysSo) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
+    const std::string earlierMesh = "ply\nformat ascii 1.0\nend_header\n";
+    const std::string earlierSettings =
+        "<group>\n\t<change_that_color>1, 2, 3, 255</change_that_color>\n\t<Max_distance>12</Max_distance>\n</group>\n";
+    RunningProgram program([&](const fs::path& data) {
+        std::ofstream(data / "mesh.ply") << earlierMesh;
+        std::ofstream(data / "settings.xml") << earlierSettings;
+        for (const char* name : {"mesh.ply", "settings.xml"}) fs::permissions(data / name, fs::perms::owner_read);
+    });
+    bool started = false;
+    ASSERT_TRUE(asOrdinaryUser([&] { started = program.start(); })) << "the permission bits could not be made to bind";
+    ASSERT_TRUE(started) << program.errors();
+    const std::string meshLine =
+        "[ error ] ofMesh: save(): couldn't write \"" + (program.data() / "mesh.ply").string() + "\": Permission denied\n";
+    const std::string settingsLine = "[ error ] ofXml: save(): couldn't write \"" +
+                                     (program.data() / "settings.xml").string() + "\": Permission denied\n";
+    FileWatch errors(program.process().errorFile(), program.process().pid());
+    program.key("s");
+    ASSERT_TRUE(errors.waitFor([&] { return program.errors() == meshLine; }, std::chrono::seconds(30))) << program.errors();
+    program.click(kSaveIconX, kIconY);
+    ASSERT_TRUE(errors.waitFor([&] { return program.errors() == meshLine + settingsLine; }, std::chrono::seconds(30)))
+        << program.errors();
+    program.settle();
+    EXPECT_EQ(program.quit(), 0);
+    EXPECT_EQ(program.errors(), meshLine + settingsLine);
+    EXPECT_EQ(readFile(program.data() / "mesh.ply"), earlierMesh);
+    EXPECT_EQ(readFile(program.data() / "settings.xml"), earlierSettings);
+    std::vector<std::string> names;
+    for (auto& entry : fs::directory_iterator(program.data())) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"colour-grid.jpg", "mesh.ply", "settings.xml"}));
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ public:
     std::string errors() const;
     // Where standard output is captured, for runs whose output is too large to read whole.
     std::filesystem::path outputFile() const { return captureDir / "stdout"; }
+    std::filesystem::path errorFile() const { return captureDir / "stderr"; }
 
     // How the child ended, its whole standard error (the tail when it is very long) and
     // the last `outputLines` lines of its standard output.

@@ -1,8 +1,17 @@
 #include "TestSupport.h"
 
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "ofFileUtils.h"
 
@@ -69,4 +78,60 @@ std::string readFile(const std::filesystem::path& path) {
 
 std::string imageSeed(const std::string& seed) {
     return readFile(std::string(MESHLING_SOURCE_DIR) + "/tests/fuzz/corpus/fuzz_image_load/" + seed).substr(1);
+}
+
+namespace {
+// Drops the capabilities that pass the permission bits by from the calling thread (and
+// from what a program it starts would get); true when the bits then bind there, as a
+// read-only file shows.
+bool dropPermissionOverride() {
+    for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+        // Only a process with CAP_SETPCAP may do this; one without has neither anyway.
+        if (prctl(PR_CAPBSET_READ, capability) == 1) prctl(PR_CAPBSET_DROP, capability);
+    }
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (syscall(SYS_capget, &header, data) != 0) return false;
+    for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+        const unsigned bit = 1u << (capability % 32);
+        auto& word = data[capability / 32];
+        word.effective &= ~bit;
+        word.permitted &= ~bit;
+        word.inheritable &= ~bit;
+    }
+    if (syscall(SYS_capset, &header, data) != 0) return false;
+    TempDir probe(false);
+    probe.write("read-only", "");
+    std::filesystem::permissions(probe.path() / "read-only", std::filesystem::perms::owner_read);
+    int fd = ::open((probe.path() / "read-only").c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return true;
+    ::close(fd);
+    return false;
+}
+}  // namespace
+
+bool asOrdinaryUser(const std::function<void()>& work) {
+    bool binding = false;
+    std::thread([&] {
+        binding = dropPermissionOverride();
+        if (binding) work();
+    }).join();
+    return binding;
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes) {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    savedLimit = limit.rlim_cur;
+    previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(savedLimit);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previousHandler);
 }

@@ -267,18 +267,8 @@ TEST(PlyWriterFolder, FolderThatCannotBeMadeIsReportedAndNothingWritten) {
     EXPECT_EQ(root.read("plain"), "not a folder");
 }
 
-TEST(PlyWriterFolder, ReadOnlyFileIsLeftUntouchedSilently) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write any file, so a read-only file can't be shown";
-    TempDir data;
-    data.write("mesh.ply", "earlier save");
-    fs::permissions(data.path() / "mesh.ply", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    LogCapture log;
-    linesMesh({{1, 2, 3}}).save("mesh.ply", false);
-    EXPECT_EQ(data.read("mesh.ply"), "earlier save");
-    EXPECT_TRUE(log.lines.empty());
-}
-
-TEST(PlyWriterFolder, UnopenableNameIsLeftUntouchedSilently) {
+// Read-only files and folders: test_save_failures.cpp.
+TEST(PlyWriterFolder, UnopenableNameIsLeftUntouchedAndReported) {
     // A folder where the file should be can't be opened for writing, even by root.
     TempDir data;
     fs::create_directory(data.path() / "mesh.ply");
@@ -287,31 +277,11 @@ TEST(PlyWriterFolder, UnopenableNameIsLeftUntouchedSilently) {
     linesMesh({{1, 2, 3}}).save("mesh.ply", false);
     EXPECT_TRUE(fs::is_directory(data.path() / "mesh.ply"));
     EXPECT_EQ(data.read("mesh.ply/inside"), "kept");
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(log.texts(), std::vector<std::string>{"[ error ] ofMesh: save(): couldn't write \"" +
+                                                    data.file("mesh.ply") + "\": Is a directory"});
 }
 
 namespace {
-
-// A write that fails part way, as on a full disk: files of this process may not grow
-// past `bytes` (writes beyond fail with EFBIG instead of raising SIGXFSZ).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit saved{};
-    void (*previousHandler)(int) = SIG_DFL;
-};
 
 ofMesh severalKilobytes() {
     std::vector<ofVec3f> vertices;

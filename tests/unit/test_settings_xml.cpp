@@ -217,40 +217,41 @@ TEST(SettingsSave, CreatesAMissingFolder) {
     EXPECT_TRUE(log.lines.empty());
 }
 
-TEST(SettingsSave, AFileThatCantBeWrittenGivesFalseAndNoLine) {
+// Read-only files and folders: test_save_failures.cpp.
+TEST(SettingsSave, AFileThatCantBeWrittenGivesFalseAndALine) {
     TempDir data;
     std::filesystem::create_directory(data.path() / "settings.xml");
+    const std::string unwritten =
+        "[ error ] ofXml: save(): couldn't write \"" + data.file("settings.xml") + "\": Is a directory";
     LogCapture log;
     Settings s;
     EXPECT_FALSE(s.saveValuesTo("settings.xml"));
-    EXPECT_TRUE(log.lines.empty());
-    // The save icon: the same, its load of the folder said as a missing file.
+    EXPECT_EQ(log.texts(), Lines{unwritten});
+    // The save icon: the same, after its load of the folder said as a missing file.
+    log.clear();
     s.save();
-    EXPECT_EQ(log.texts(), Lines{kMissing});
+    EXPECT_EQ(log.texts(), (Lines{kMissing, unwritten}));
     EXPECT_TRUE(std::filesystem::is_directory(data.path() / "settings.xml"));
 }
 
-TEST(SettingsSave, AWriteThatFailsPartWayKeepsTheEarlierFileWhole) {
-    // Files may not grow past 16 bytes, as on a full disk (EFBIG rather than SIGXFSZ).
+TEST(SettingsSave, AWriteThatFailsPartWayKeepsTheEarlierFileWholeAndIsTold) {
     const std::string earlier = "<group>\n\t<Max_distance>12</Max_distance>\n</group>\n";
     TempDir data;
     data.write("settings.xml", earlier);
+    const std::string unwritten =
+        "[ error ] ofXml: save(): couldn't write \"" + data.file("settings.xml") + "\": File too large";
     Settings s;
     s.quietly(Color(1, 2, 3, 255), 18);
     LogCapture log;
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 16;
-    setrlimit(RLIMIT_FSIZE, &limited);
-    s.save();
-    const bool saved16 = s.saveValuesTo("settings.xml");
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    bool saved16 = true;
+    {
+        FileSizeLimit limit(16);
+        s.save();
+        saved16 = s.saveValuesTo("settings.xml");
+    }
 
     EXPECT_FALSE(saved16);
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(log.texts(), (Lines{unwritten, unwritten}));
     EXPECT_EQ(data.read("settings.xml"), earlier);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data.path()), std::filesystem::directory_iterator()), 1);
 }

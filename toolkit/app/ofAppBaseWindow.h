@@ -35,6 +35,9 @@ public:
     virtual bool getWindowShouldClose() = 0;
     virtual void close() = 0;
     virtual void makeCurrent() {}
+    // Whether the window system gave the window (false when setup couldn't open it:
+    // no display); a window-less window counts as open.
+    virtual bool isOpen() const { return true; }
 
     // Window size in pixels, and the drawing surface's size in pixels.
     virtual int getWindowWidth() const = 0;

@@ -26,6 +26,7 @@ public:
     void pollEvents() override;
 
     bool getWindowShouldClose() override;
+    bool isOpen() const override { return window != nullptr; }
     void close() override;
     void makeCurrent() override;
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <iterator>
 #include <thread>
 
@@ -221,9 +222,16 @@ void ofSetupOpenGL(int width, int height, int mode) { ofSetupOpenGL(width, heigh
 int ofRunApp(ofBaseApp* app) { return ofRunApp(std::shared_ptr<ofBaseApp>(app)); }
 
 int ofRunApp(std::shared_ptr<ofBaseApp> app) {
+    // A run whose window never opened (no display) still goes through setup and exit,
+    // then ends the process with status 1, so that a script or a launcher sees the failed
+    // start; every other run returns the loop's status to its caller.
+    auto window = of::priv::mainLoop()->getCurrentWindow();
+    const bool neverOpened = window && !window->isOpen();
+    window.reset();
     of::priv::startRun(std::move(app));  // the loop holds the only reference
     const int status = of::priv::mainLoop()->loop();
     of::priv::endRun();
+    if (neverOpened) std::exit(1);
     return status;
 }
 

@@ -69,7 +69,8 @@ private:
 void ofSetupOpenGL(int width, int height, ofWindowMode mode);
 void ofSetupOpenGL(int width, int height, int mode);
 // Runs the application to its end; the runner owns the object and deletes it before
-// returning the loop's status.
+// returning the loop's status. When the window it runs in never opened, the process
+// ends there with status 1 instead.
 int ofRunApp(ofBaseApp* app);
 int ofRunApp(std::shared_ptr<ofBaseApp> app);
 

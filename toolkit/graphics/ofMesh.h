@@ -69,7 +69,8 @@ public:
     // Writes the mesh as ASCII PLY: the vertices with their colours, and the index list in
     // pairs as edges, whatever the mode. A relative name resolves inside the data folder.
     // The binary form is not written: asked for it, the save logs an error and leaves
-    // the file as it was.
+    // the file as it was. A file left unwritten (read-only, a folder that can't be
+    // written, a failed write) is told in one error line with the reason.
     void save(const std::string& path, bool useBinary = false) const;
 
 private:

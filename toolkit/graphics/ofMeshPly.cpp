@@ -129,10 +129,14 @@ void ofMesh::save(const std::string& path, bool useBinary) const {
         return;
 
     // Written aside and renamed over the earlier save only when every byte is down, so
-    // a full disk can't leave it half-written; a read-only file stays as it is, silently.
+    // a full disk can't leave it half-written; a read-only file stays as it is. Either
+    // failure is told in one line.
     of::priv::FileReplacement replacement(file);
     const int fd = replacement.descriptor();
-    if (fd < 0) return;
+    if (fd < 0) {
+        replacement.reportFailure("ofMesh", replacement.openError());
+        return;
+    }
     int writeError = 0;
 
     const size_t numVertices = vertices.size();
@@ -191,6 +195,5 @@ void ofMesh::save(const std::string& path, bool useBinary) const {
         out.flush();
         writeError = out.error();
     }
-    if (int error = replacement.commit(writeError))
-        ofLogError("ofMesh") << "save(): couldn't write \"" << file.string() << "\": " << std::strerror(error);
+    if (int error = replacement.commit(writeError)) replacement.reportFailure("ofMesh", error);
 }

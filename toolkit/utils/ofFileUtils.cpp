@@ -6,7 +6,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
+
+#include "ofLog.h"
 
 namespace fs = std::filesystem;
 
@@ -30,21 +33,28 @@ fs::path executableFolder() {
 FileReplacement::FileReplacement(const fs::path& path) : target(path) {
     struct stat existing {};
     const bool exists = ::lstat(target.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode)) {
+    auto inPlace = [&] {
         fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) refused = errno;
+    };
+    if (exists && !S_ISREG(existing.st_mode)) {
+        inPlace();
         return;
     }
     if (exists) {
         // A file the user made read-only stays as it is: a rename would replace it anyway.
         int probe = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-        if (probe < 0) return;
+        if (probe < 0) {
+            refused = errno;
+            return;
+        }
         ::close(probe);
     }
     fs::path folder = target.parent_path();
     std::string pattern = ((folder.empty() ? fs::path(".") : folder) / ("." + target.filename().string() + ".XXXXXX")).string();
     fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
-        fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        inPlace();
         return;
     }
     temporary = pattern;
@@ -65,6 +75,10 @@ FileReplacement::FileReplacement(const fs::path& path) : target(path) {
 FileReplacement::~FileReplacement() {
     if (fd >= 0) ::close(fd);
     if (!temporary.empty()) ::unlink(temporary.c_str());
+}
+
+void FileReplacement::reportFailure(const char* module, int error) const {
+    ofLogError(module) << "save(): couldn't write \"" << target.string() << "\": " << std::strerror(error);
 }
 
 int FileReplacement::commit(int writeError) {

@@ -21,7 +21,8 @@ std::filesystem::path executableFolder();
 // commit() renames over it, so a write that fails part way (a full disk) leaves an earlier
 // file as it was. A file that can't be opened for writing (read-only) is not replaced.
 // Where no temporary file can be made beside it (a folder without write permission) or
-// the name is no regular file (a link, a device), the file is written in place.
+// the name is no regular file (a link, a device), the file is written in place: it is
+// truncated first, so a write that fails part way there leaves it cut short.
 class FileReplacement {
 public:
     explicit FileReplacement(const std::filesystem::path& target);
@@ -29,8 +30,13 @@ public:
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
 
-    // Where to write; -1 when the file can't be written at all.
+    // Where to write; -1 when the file can't be written at all, with the system's error
+    // number in openError().
     int descriptor() const { return fd; }
+    int openError() const { return refused; }
+    // The one error line for a save that left the file unwritten, as "module: save():
+    // couldn't write "<path>": <the system's reason>".
+    void reportFailure(const char* module, int error) const;
     // Closes, then renames the temporary file over the target; 0 on success, else the
     // system's error number. `writeError` is the caller's own write failure, if any: the
     // temporary file is then removed and that error returned.
@@ -40,5 +46,6 @@ private:
     std::filesystem::path target;
     std::filesystem::path temporary;
     int fd = -1;
+    int refused = 0;
 };
 }  // namespace of::priv

@@ -101,10 +101,14 @@ bool ofXml::save(const std::string& path) const {
         fs::create_directories(full.parent_path(), error);
     std::string text = toString();
     // Written aside and renamed over the earlier file only when whole: a failed write
-    // (a full disk) leaves the user's settings readable.
+    // (a full disk) leaves the user's settings readable. A file left unwritten, read-only
+    // or not, is told in one line.
     of::priv::FileReplacement replacement(full);
     const int fd = replacement.descriptor();
-    if (fd < 0) return false;
+    if (fd < 0) {
+        replacement.reportFailure(kModule, replacement.openError());
+        return false;
+    }
     int writeError = 0;
     for (size_t done = 0; done < text.size();) {
         ssize_t written = ::write(fd, text.data() + done, text.size() - done);
@@ -115,7 +119,11 @@ bool ofXml::save(const std::string& path) const {
         }
         done += size_t(written);
     }
-    return replacement.commit(writeError) == 0;
+    if (int error = replacement.commit(writeError)) {
+        replacement.reportFailure(kModule, error);
+        return false;
+    }
+    return true;
 }
 
 std::string ofXml::toString() const {

@@ -20,7 +20,8 @@ public:
     // Reads and parses the file (a relative path resolves in the data folder). A missing
     // file leaves the held document as it was; a parse error leaves an empty one.
     bool load(const std::string& path);
-    // Writes toString() to the file, creating the folder when it is missing.
+    // Writes toString() to the file, creating the folder when it is missing; false, with
+    // an error line naming the file and the reason, when the file is left unwritten.
     bool save(const std::string& path) const;
     // Poco's pretty-printed form: tabs, line feeds, no declaration.
     std::string toString() const;
