@@ -17,6 +17,7 @@
 #include "FileDialogWindow.h"
 #include "FileWatch.h"
 #include "PanelGeometry.h"
+#include "PlyFile.h"
 #include "RunningProgram.h"
 
 namespace fs = std::filesystem;
@@ -31,51 +32,9 @@ const int kDistanceY = kDistance.y;
 const int kLoadIconX = panelGeometry::centre("load icon").x, kSaveIconX = panelGeometry::centre("save icon").x,
           kIconY = panelGeometry::centre("save icon").y;
 
-struct Ply {
-    std::vector<std::array<float, 3>> vertices;
-    std::vector<std::pair<int, int>> edges;
-    bool ok = false;
-};
-
-Ply readPly(const fs::path& path) {
-    Ply ply;
-    std::ifstream in(path);
-    std::string line;
-    size_t vertices = 0, edges = 0;
-    bool header = false;  // a missing or cut file is not an empty mesh
-    while (std::getline(in, line) && !(header = line == "end_header")) {
-        std::istringstream words(line);
-        std::string a, b;
-        size_t n = 0;
-        words >> a >> b >> n;
-        if (a == "element" && b == "vertex") vertices = n;
-        if (a == "element" && b == "edge") edges = n;
-    }
-    for (size_t i = 0; i < vertices && std::getline(in, line); ++i) {
-        std::istringstream words(line);
-        std::array<float, 3> v{};
-        words >> v[0] >> v[1] >> v[2];
-        ply.vertices.push_back(v);
-    }
-    for (size_t i = 0; i < edges && std::getline(in, line); ++i) {
-        std::istringstream words(line);
-        std::pair<int, int> e;
-        words >> e.first >> e.second;
-        ply.edges.push_back(e);
-    }
-    ply.ok = header && ply.vertices.size() == vertices && ply.edges.size() == edges;
-    return ply;
-}
-
-float length(const Ply& ply, const std::pair<int, int>& e) {
-    auto& p = ply.vertices[size_t(e.first)];
-    auto& q = ply.vertices[size_t(e.second)];
-    return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
-}
-
 float longestEdge(const Ply& ply) {
     float longest = 0;
-    for (auto& e : ply.edges) longest = std::max(longest, length(ply, e));
+    for (size_t e = 0; e < ply.edges.size(); ++e) longest = std::max(longest, edgeLength(ply, e));
     return longest;
 }
 
@@ -100,11 +59,7 @@ protected:
     }
     // Saves the mesh and reads it back.
     Ply savedMesh() {
-        fs::remove(program.data() / "mesh.ply");
-        FileWatch folder(program.data(), program.process().pid());
-        program.key("s");
-        // Written whole under another name, then renamed: there, it is complete.
-        folder.waitFor([&] { return fs::exists(program.data() / "mesh.ply"); }, std::chrono::seconds(30));
+        program.saveMesh();
         return readPly(program.data() / "mesh.ply");
     }
     RunningProgram program;
@@ -178,15 +133,6 @@ fs::path writeWidePicture(const fs::path& folder) {
     FreeImage_Save(FIF_PNG, bitmap, path.c_str());
     FreeImage_Unload(bitmap);
     return path;
-}
-
-// Waits until the window shows something other than `before`.
-bool waitForPictureOtherThan(unsigned long id, const std::string& before) {
-    for (int i = 0; i < 300; ++i) {
-        if (windowPicture(id) != before) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
 }
 
 // Waits until the window has shown the same picture for half a second.

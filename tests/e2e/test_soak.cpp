@@ -5,8 +5,17 @@
 // the memory has to stay where it is.
 #include <gtest/gtest.h>
 
+#include <Poco/AutoPtr.h>
+#include <Poco/DOM/DOMParser.h>
+#include <Poco/DOM/Document.h>
+#include <Poco/DOM/Element.h>
+#include <Poco/DOM/Node.h>
+#include <Poco/Exception.h>
+
 #include <algorithm>
 #include <atomic>
+#include <charconv>
+#include <cmath>
 #include <fstream>
 #include <mutex>
 #include <random>
@@ -18,6 +27,7 @@
 
 #include "FileWatch.h"
 #include "PanelGeometry.h"
+#include "PlyFile.h"
 #include "RunningProgram.h"
 #include "ofEasyCamMath.h"
 
@@ -101,6 +111,21 @@ public:
     size_t colourSets() { return counted(colourChanging); }
     size_t phasesEnded() { return counted(changingFalse); }
     size_t fullBuilds() { return counted(changedSummit); }
+    // The distances that the last full build and the one before it logged for their
+    // joined pairs, in the order of the mesh's edges.
+    const std::vector<float>& lastBuild() {
+        readNew();
+        return builds[1];
+    }
+    const std::vector<float>& buildBeforeLast() {
+        readNew();
+        return builds[0];
+    }
+    // The colour that the last "Changed summit" line names, as "r, g, b".
+    std::string lastSummitColour() {
+        readNew();
+        return summitColour;
+    }
 
     // Waits until the program has ended `total` change phases in all; false when it ends
     // or goes a minute without getting there.
@@ -132,18 +157,38 @@ private:
         }
     }
     void countLine(std::string_view line) {
-        static const std::string_view prefix = "[notice ] ";
-        if (line.substr(0, prefix.size()) != prefix) return;
-        line.remove_prefix(prefix.size());
+        static const std::string_view prefix = "[notice ] ", distance = "distance ", summit = "Changed summit: ";
+        const bool notice = line.substr(0, prefix.size()) == prefix;
+        if (notice) line.remove_prefix(prefix.size());
+        // A build's lines of its joined pairs come one after another.
+        if (notice && line.substr(0, distance.size()) == distance) {
+            if (!inBuild) {
+                std::swap(builds[0], builds[1]);
+                builds[1].clear();
+                inBuild = true;
+            }
+            float value = NAN;
+            std::from_chars(line.data() + distance.size(), line.data() + line.size(), value);
+            builds[1].push_back(value);
+            return;
+        }
+        inBuild = false;
+        if (!notice) return;
         if (line == "distanceChanging") ++counts[distanceChanging];
         else if (line == "colourChanging") ++counts[colourChanging];
         else if (line == "changing = false") ++counts[changingFalse];
-        else if (line.substr(0, 15) == "Changed summit:") ++counts[changedSummit];
+        else if (line.substr(0, summit.size()) == summit) {
+            ++counts[changedSummit];
+            summitColour = std::string(line.substr(summit.size()));
+        }
     }
     ProgramRun& program;
     std::streamoff offset = 0;
     std::string partial;
     size_t counts[kinds] = {};
+    std::vector<float> builds[2];
+    bool inBuild = false;
+    std::string summitColour;
 };
 
 // Input gathered into one xdotool invocation, so that hundreds of actions fit in little
@@ -166,16 +211,19 @@ public:
         drag(1, points);
         ++phaseEnds;
     }
-    // A camera drag, and a pause past the camera's double-click time, so that the next
-    // release is not taken for the second click of a double click.
+    // A pause past the camera's double-click time, then a camera drag, so that its
+    // release is not taken for the second click of a double click that began with the
+    // release before it: that of a click ending a phase, or of the drag before.
     void cameraDrag(int button, const std::vector<std::pair<int, int>>& points) {
-        drag(button, points);
         add(kPastADoubleClick);
+        drag(button, points);
     }
-    // A double click beside the sculpture: the camera goes back to the view it started with.
+    // A pause as above, then a double click beside the sculpture: the camera goes back
+    // to the view it started with.
     void resetCamera() {
+        add(kPastADoubleClick);
         move({980, 980});
-        add("click --repeat 2 --delay 60 1 " + kPastADoubleClick);
+        add("click --repeat 2 1");
     }
     void clickSaveIcon() { click(kSaveIcon); }
     // The loaded values open a phase that the click's own release ends.
@@ -270,8 +318,31 @@ bool round(Driver& driver, const std::vector<CameraDrag>& cameraDrags) {
     driver.key("s");
     for (const CameraDrag& drag : cameraDrags) driver.cameraDrag(drag.button, drag.path);
     driver.resetCamera();
+    // The mesh of the last build, then the settings saved at distance 20, which the
+    // program builds from once the phase they open has ended.
     driver.key("s");
     return driver.clickLoadIcon();
+}
+
+// A vertex's coordinates are saved to six significant digits: the heights, up to 400,
+// to three decimals.
+constexpr float kLengthLeeway = 2e-3f;
+
+// The elements of the settings file's root, the panel's group, as name and text; empty
+// when the file does not parse or its root is something else.
+std::vector<std::pair<std::string, std::string>> settingsValues(const fs::path& file) {
+    std::vector<std::pair<std::string, std::string>> values;
+    try {
+        Poco::XML::DOMParser parser;
+        Poco::AutoPtr<Poco::XML::Document> document = parser.parseString(readFile(file));
+        const Poco::XML::Element* root = document->documentElement();
+        if (!root || root->nodeName() != "group") return values;
+        for (const Poco::XML::Node* node = root->firstChild(); node; node = node->nextSibling())
+            if (node->nodeType() == Poco::XML::Node::ELEMENT_NODE) values.emplace_back(node->nodeName(), node->innerText());
+    } catch (const Poco::Exception&) {
+        values.clear();
+    }
+    return values;
 }
 
 long maxOfRounds(const std::vector<std::pair<int, long>>& samples, int first, int last) {
@@ -305,6 +376,7 @@ TEST(Soak, HundredsOfActionsLeaveTheMemoryFlatAndEscapeEndsCleanly) {
     }
     sampler.stop();
     const long highWater = statusKilobytes(pid, "VmHWM");
+    program.settle();  // the build of the last values loaded
 
     EXPECT_EQ(program.quit(), 0) << program.errors();
 
@@ -337,16 +409,22 @@ TEST(Soak, HundredsOfActionsLeaveTheMemoryFlatAndEscapeEndsCleanly) {
     ASSERT_GT(lastThird, 0);
     EXPECT_LE(lastThird, firstThird + kMarginKilobytes) << figures.str();
 
-    // The run's own files: the last mesh save and the last settings save are whole.
-    std::ifstream mesh(program.data() / "mesh.ply");
-    std::string first;
-    std::getline(mesh, first);
-    EXPECT_EQ(first, "ply");
-    std::ifstream settings(program.data() / "settings.xml");
-    std::stringstream text;
-    text << settings.rdbuf();
-    EXPECT_EQ(text.str().rfind("<group>\n", 0), 0u) << text.str();
-    EXPECT_NE(text.str().find("</group>\n"), std::string::npos) << text.str();
+    // The run's own files are whole, and hold what the program built and set: the last
+    // round saved the mesh of the build before the last, edge for edge, and loaded the
+    // settings that the last build was made from.
+    const Ply mesh = readPly(program.data() / "mesh.ply");
+    const std::vector<float>& saved = console.buildBeforeLast();
+    EXPECT_TRUE(mesh.ok);
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(mesh.edges.size(), saved.size());
+    size_t unlike = 0;
+    for (size_t e = 0; e < std::min(mesh.edges.size(), saved.size()); ++e)
+        unlike += !(std::abs(edgeLength(mesh, e) - saved[e]) <= kLengthLeeway);
+    EXPECT_EQ(unlike, 0u) << "edges whose length is not the distance logged for the pair";
+    // Every save after the first into the same file adds the empty inner group.
+    EXPECT_EQ(settingsValues(program.data() / "settings.xml"),
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"change_that_color", console.lastSummitColour() + ", 255"}, {"Max_distance", "20"}, {"group", ""}}));
 }
 
 }  // namespace

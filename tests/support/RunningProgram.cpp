@@ -5,12 +5,15 @@
 #include <thread>
 
 #include "FileWatch.h"
+#include "ofEasyCamMath.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 // Long enough for several of the program's frames, also under load.
 constexpr std::chrono::milliseconds kQuietFrames{600};
+// Longer than the camera's double-click time, by 50 ms.
+constexpr std::chrono::milliseconds kPastADoubleClick{of::priv::doubleClickMillis + 50};
 
 size_t count(const std::string& haystack, const std::string& needle) {
     size_t n = 0;
@@ -70,13 +73,25 @@ void RunningProgram::moveTo(int x, int y) const {
     xdotool("mousemove --sync --window %W " + std::to_string(x) + " " + std::to_string(y));
 }
 
-void RunningProgram::click(int x, int y, int button) const {
+bool RunningProgram::click(int x, int y, int button, Then then) const {
     moveTo(x, y);
+    const std::string before = then == Then::Shown ? windowPicture(windowId) : "";
     xdotool("click " + std::to_string(button));
+    return waitAfterRelease(then, before);
 }
 
-void RunningProgram::drag(const std::vector<std::pair<int, int>>& points, int button) const {
+bool RunningProgram::doubleClick(int x, int y, Then then) const {
+    moveTo(x, y);
+    const std::string before = then == Then::Shown ? windowPicture(windowId) : "";
+    // Both clicks go out within xdotool's default 12 ms, so that the program takes both
+    // releases within the camera's double-click time also when its frames are slow.
+    xdotool("click --repeat 2 1");
+    return waitAfterRelease(then, before);
+}
+
+bool RunningProgram::drag(const std::vector<std::pair<int, int>>& points, int button, Then then) const {
     moveTo(points.front().first, points.front().second);
+    const std::string before = then == Then::Shown ? windowPicture(windowId) : "";
     xdotool("mousedown " + std::to_string(button));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     for (size_t i = 1; i < points.size(); ++i) {
@@ -84,11 +99,32 @@ void RunningProgram::drag(const std::vector<std::pair<int, int>>& points, int bu
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     xdotool("mouseup " + std::to_string(button));
+    return waitAfterRelease(then, before);
+}
+
+bool RunningProgram::waitAfterRelease(Then then, const std::string& shownBefore) const {
+    if (then == Then::Return) return true;
+    const auto released = std::chrono::steady_clock::now();
+    const bool shown = waitForPictureOtherThan(windowId, shownBefore, std::chrono::seconds(60));
+    settle();
+    // A user's pause before the next press, not a wait for the program: the camera
+    // times its releases by the clock, whatever it has drawn.
+    std::this_thread::sleep_until(released + kPastADoubleClick);
+    return shown;
 }
 
 void RunningProgram::key(const std::string& name) const {
     // Real key events (XTEST) go to the focused window; synthetic ones are ignored.
     xdotool("windowfocus --sync %W key " + name);
+}
+
+bool RunningProgram::saveMesh() const {
+    const fs::path mesh = dataFolder / "mesh.ply";
+    fs::remove(mesh);
+    FileWatch folder(dataFolder, run->pid());
+    key("s");
+    // Written whole under another name, then renamed: there, it is complete.
+    return folder.waitFor([&] { return fs::exists(mesh); }, std::chrono::seconds(60));
 }
 
 size_t RunningProgram::countInOutput(const std::string& text) const { return count(run->output(), text); }

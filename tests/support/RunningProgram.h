@@ -31,11 +31,26 @@ public:
 
     // xdotool, with the program's window id for "%W" in `arguments`.
     void xdotool(const std::string& arguments) const;
-    // Pointer positions are in window pixels.
+    // What a click or a drag waits for once it has let go. The camera takes a release
+    // that comes within its double-click time of the one before for the second click of
+    // a double click, and goes back to its starting view.
+    enum class Then {
+        Return,  // nothing: the program may not have taken the input yet
+        // The window shows something other than before the press, the program has
+        // settled, and the double-click time has passed since the release.
+        Shown,
+    };
+    // Pointer positions are in window pixels; xdotool's buttons: 1 left, 2 middle, 3 right.
+    // Each is false when `Then::Shown` found the window as it was (for a minute).
     void moveTo(int x, int y) const;
-    void click(int x, int y, int button = 1) const;  // xdotool's buttons: 1 left, 2 middle, 3 right
-    void drag(const std::vector<std::pair<int, int>>& points, int button = 1) const;
+    bool click(int x, int y, int button = 1, Then then = Then::Return) const;
+    bool doubleClick(int x, int y, Then then = Then::Return) const;
+    bool drag(const std::vector<std::pair<int, int>>& points, int button = 1, Then then = Then::Return) const;
     void key(const std::string& name) const;
+    // Presses `s` and waits until the program has written mesh.ply anew; false when it
+    // has not within a minute. The program takes its input in order, so it has then also
+    // taken everything sent before.
+    bool saveMesh() const;
 
     // Waits until standard output holds `text` `count` times in all.
     bool waitForOutput(const std::string& text, int count = 1,
@@ -52,6 +67,8 @@ public:
     ProgramRun& process() { return *run; }
 
 private:
+    // Waits for what `then` asks, `shownBefore` being the window's picture before the press.
+    bool waitAfterRelease(Then then, const std::string& shownBefore) const;
     TempDir place{false};
     std::filesystem::path dataFolder;
     std::unique_ptr<ProgramRun> run;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <string_view>
+#include <thread>
 
 namespace {
 // Xlib's default handler ends the process on an error; a window that went away is
@@ -51,4 +52,13 @@ std::string windowPicture(unsigned long window) {
     const std::string_view bytes(reinterpret_cast<const char*>(shown.pixels.data()), shown.pixels.size() * sizeof(uint32_t));
     return std::to_string(shown.width) + "x" + std::to_string(shown.height) + " " +
            std::to_string(std::hash<std::string_view>()(bytes));
+}
+
+bool waitForPictureOtherThan(unsigned long window, const std::string& before, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (windowPicture(window) == before) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the X server shows of a window, read back with XGetImage: the pixels a user sees.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,3 +19,7 @@ struct WindowPixels {
 WindowPixels readWindowPixels(unsigned long window);
 // A digest of what a window shows now; "" when it can't be read.
 std::string windowPicture(unsigned long window);
+// Waits until the window shows something other than `before` (a windowPicture);
+// false when it still shows that after `limit`.
+bool waitForPictureOtherThan(unsigned long window, const std::string& before,
+                             std::chrono::milliseconds limit = std::chrono::seconds(15));
