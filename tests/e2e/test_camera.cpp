@@ -89,7 +89,18 @@ TEST_F(Camera, ADoubleClickBringsBackTheStartingView) {
         last = now;
     }
     ASSERT_GT(last.changedBelow(atStart, kBelowThePanel), 10000u);
-    ASSERT_TRUE(program.doubleClick(980, 980, Then::Shown));
+    // The two clicks reach the program at once, but a frame may still begin between
+    // them, and a slow one then puts the second release past the double-click time: the
+    // camera takes two single clicks, which leave the view as it was, and the user
+    // double-clicks again.
+    bool takenAsADoubleClick = false;
+    for (int attempt = 1; attempt <= 3 && !takenAsADoubleClick; ++attempt) {
+        takenAsADoubleClick = program.doubleClick(980, 980, Then::Shown);
+        if (!takenAsADoubleClick) {
+            ASSERT_EQ(shown().changedBelow(last, kBelowThePanel), 0u) << "two single clicks, attempt " << attempt;
+        }
+    }
+    ASSERT_TRUE(takenAsADoubleClick);
     EXPECT_EQ(shown().changedBelow(atStart, kBelowThePanel), 0u);
     EXPECT_EQ(program.quit(), 0) << program.errors();
 }

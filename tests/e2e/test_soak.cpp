@@ -223,7 +223,7 @@ public:
     void resetCamera() {
         add(kPastADoubleClick);
         move({980, 980});
-        add("click --repeat 2 1");
+        add(kXdotoolDoubleClick);
     }
     void clickSaveIcon() { click(kSaveIcon); }
     // The loaded values open a phase that the click's own release ends.

@@ -83,9 +83,7 @@ bool RunningProgram::click(int x, int y, int button, Then then) const {
 bool RunningProgram::doubleClick(int x, int y, Then then) const {
     moveTo(x, y);
     const std::string before = then == Then::Shown ? windowPicture(windowId) : "";
-    // Both clicks go out within xdotool's default 12 ms, so that the program takes both
-    // releases within the camera's double-click time also when its frames are slow.
-    xdotool("click --repeat 2 1");
+    xdotool(kXdotoolDoubleClick);
     return waitAfterRelease(then, before);
 }
 

@@ -14,6 +14,12 @@
 #include "TestSupport.h"
 #include "WindowPixels.h"
 
+// xdotool's double click of the left button. xdotool waits 100 ms between the clicks by
+// default; the camera times each release when it takes it, once a frame, so with frames
+// slower than that the two releases were taken a frame apart, past its double-click time.
+// Without the pause the four events reach the program within a millisecond or two.
+inline const std::string kXdotoolDoubleClick = "click --repeat 2 --delay 0 1";
+
 class RunningProgram {
 public:
     // `prepare` may put files into the data folder before the program starts;
