@@ -2,10 +2,8 @@
 // DOM: the bytes of each save, what each load sets and logs, and the text forms of the
 // two values.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <climits>
-#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <string>
